@@ -1,0 +1,6 @@
+#include "platform/log/Log.h"
+
+int main() {
+  platform::logLine("52 Doors");
+  return 0;
+}

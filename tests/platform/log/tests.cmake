@@ -1,0 +1,1 @@
+doors_test(log_tests platform/log/LogTest.cpp)
