@@ -47,6 +47,19 @@ void Input::beginFrame() {
   for (ButtonState& s : named_) s.clearEdges();
   mouseLookPx_ = glm::vec2(0.0f);
   pointers_.beginFrame();
+  applyPosted();
+}
+
+void Input::post(const InputEvent& event) {
+  validate(event);
+  posted_.push_back(event);
+}
+
+void Input::applyPosted() {
+  // An observer may post more; those wait for the next frame.
+  std::vector<InputEvent> events;
+  events.swap(posted_);
+  for (const InputEvent& e : events) apply(e);
 }
 
 void Input::apply(const InputEvent& event) {

@@ -3,6 +3,7 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 #include "platform/input/PointerTracker.h"
+#include "platform/scene/System.h"
 
 #include <glm/vec2.hpp>
 
@@ -20,11 +21,11 @@ enum class InputAxis : uint8_t { Horizontal, Vertical, MouseX, MouseY, Count };
 /// Named buttons the game reads.
 enum class InputButton : uint8_t { LeftTrigger, RightTrigger, Jump, Count };
 
-/// The input state of one engine: keys, mouse, game pad, fingers, the primary pointer, and the
-/// named axes and buttons built from them. Fed only through apply(), by the SDL translator on the
-/// desktop and by scripts and tests directly, so every source takes the same path.
-///
-/// Each frame: beginFrame(), then the frame's events, then the game reads.
+/// The input state of one engine (added as its first system): keys, mouse, game pad, fingers, the
+/// primary pointer, and the named axes and buttons built from them. Fed only with InputEvents: the
+/// SDL translator on the desktop and the automation console post them between frames, and they
+/// take effect together at the start of the next frame, so a press posted once is a press for
+/// exactly one frame whatever the source.
 ///
 /// Named axes (the source with the largest magnitude wins):
 /// - "Horizontal", "Vertical": A/D and left/right, S/W and down/up give -1, 0 or 1 at once; the
@@ -33,16 +34,23 @@ enum class InputButton : uint8_t { LeftTrigger, RightTrigger, Jump, Count };
 ///   mouseAxisPerPixel (y up); the right stick as above; or a held value.
 /// Named buttons: "LeftTrigger", "RightTrigger" are held while their trigger is above 0.5,
 /// "Jump" while space or the south face button is down; each also by buttonHold.
-class Input {
+class Input : public System {
  public:
   Input();
 
-  /// Starts a frame: forgets what went down or up and the mouse motion of the last one; fingers
-  /// that lifted then are dropped and their ids freed.
+  /// The engine's input stage: beginFrame().
+  void input(Engine&) override { beginFrame(); }
+
+  /// Starts a frame: forgets what went down or up and the mouse motion of the last one (fingers
+  /// that lifted then are dropped and their ids freed), then applies the posted events.
   void beginFrame();
 
-  /// Feeds one event. Throws std::invalid_argument for an unknown axis or button name or a value
-  /// that is not finite; the state is unchanged then.
+  /// Queues an event for the next beginFrame(). Throws std::invalid_argument for an unknown axis
+  /// or button name or a value that is not finite; nothing is queued then.
+  void post(const InputEvent& event);
+  /// Applies the posted events now, in order.
+  void applyPosted();
+  /// Applies one event now. Throws as post() does; the state is unchanged then.
   void apply(const InputEvent& event);
 
   /// Called with every event apply() accepts, after it took effect (a MouseMove with its motion
@@ -93,7 +101,7 @@ class Input {
   /// Throws std::out_of_range outside 0..touchCount()-1.
   const Touch& touch(int index) const;
   /// This frame's finger downs, moves and lifts in order (the mouse's finger included).
-  const std::vector<PointerEvent>& pointerEvents() const { return pointers_.events(); }
+  const std::vector<FingerEvent>& fingerEvents() const { return pointers_.events(); }
 
   /// The primary pointer: the mouse, or on a touch screen the finger that went down first.
   bool pointerHeld() const { return pointers_.primaryHeld(); }
@@ -139,6 +147,7 @@ class Input {
   std::array<float, size_t(InputAxis::Count)> axisHolds_{};
   std::array<bool, size_t(InputButton::Count)> buttonHolds_{};
   PointerTracker pointers_;
+  std::vector<InputEvent> posted_;
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 mouseLookPx_{0.0f};
   glm::ivec2 screenSize_{0};

@@ -23,8 +23,8 @@ struct Touch {
 };
 
 /// A finger going down, moving or lifting, in the order it happened within the frame, for the UI.
-struct PointerEvent {
-  int pointerId = 0;
+struct FingerEvent {
+  int fingerId = 0;
   /// Began, Moved or Ended.
   TouchPhase phase = TouchPhase::Began;
   glm::vec2 position{0.0f};
@@ -51,7 +51,7 @@ class PointerTracker {
 
   /// Fingers down now or lifted this frame, in the order they went down.
   const std::vector<Touch>& touches() const { return touches_; }
-  const std::vector<PointerEvent>& events() const { return events_; }
+  const std::vector<FingerEvent>& events() const { return events_; }
 
   bool primaryHeld() const { return owner_ != Owner::None; }
   bool primaryPressed() const { return primaryPressed_; }
@@ -81,7 +81,7 @@ class PointerTracker {
 
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
-  std::vector<PointerEvent> events_;
+  std::vector<FingerEvent> events_;
   Owner owner_ = Owner::None;
   int ownerFingerId_ = -1;
   bool primaryPressed_ = false;

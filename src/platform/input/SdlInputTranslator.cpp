@@ -129,14 +129,14 @@ void SdlInputTranslator::handle(const SDL_Event& e) {
       if (e.key.repeat) return;  // held keys are a state, not a stream of presses
       Key key = keyFromScancode(e.key.keysym.scancode);
       if (key == Key::Unknown) return;
-      input_.apply(e.type == SDL_KEYDOWN ? InputEvent::keyDown(key) : InputEvent::keyUp(key));
+      input_.post(e.type == SDL_KEYDOWN ? InputEvent::keyDown(key) : InputEvent::keyUp(key));
       return;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the finger itself arrives too
       glm::vec2 scale = pixelsPerWindowUnit();
       glm::vec2 delta(float(e.motion.xrel) * scale.x, -float(e.motion.yrel) * scale.y);
-      input_.apply(InputEvent::mouseMotion(mousePixels(e.motion.x, e.motion.y), delta));
+      input_.post(InputEvent::mouseMotion(mousePixels(e.motion.x, e.motion.y), delta));
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -146,7 +146,7 @@ void SdlInputTranslator::handle(const SDL_Event& e) {
       if (!mouseButtonFromSdl(e.button.button, button)) return;
       if (button == MouseButton::Left && mouseTouchesAreFingers) return;  // it comes as a finger
       glm::vec2 at = mousePixels(e.button.x, e.button.y);
-      input_.apply(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::mouseButtonDown(button, at)
+      input_.post(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::mouseButtonDown(button, at)
                                                  : InputEvent::mouseButtonUp(button, at));
       return;
     }
@@ -158,23 +158,23 @@ void SdlInputTranslator::handle(const SDL_Event& e) {
       glm::vec2 screen(input_.screenSize());
       glm::vec2 at(e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y);
       int64_t device = e.tfinger.touchId, finger = e.tfinger.fingerId;
-      if (e.type == SDL_FINGERDOWN) input_.apply(InputEvent::fingerDown(finger, at, device));
-      else if (e.type == SDL_FINGERMOTION) input_.apply(InputEvent::fingerMove(finger, at, device));
-      else input_.apply(InputEvent::fingerUpAt(finger, at, device));
+      if (e.type == SDL_FINGERDOWN) input_.post(InputEvent::fingerDown(finger, at, device));
+      else if (e.type == SDL_FINGERMOTION) input_.post(InputEvent::fingerMove(finger, at, device));
+      else input_.post(InputEvent::fingerUpAt(finger, at, device));
       return;
     }
     case SDL_CONTROLLERAXISMOTION: {
       ControllerAxis axis;
       float value;
       if (controllerAxisFromSdl(e.caxis.axis, e.caxis.value, axis, value))
-        input_.apply(InputEvent::controllerAxisMotion(axis, value));
+        input_.post(InputEvent::controllerAxisMotion(axis, value));
       return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       ControllerButton button;
       if (!controllerButtonFromSdl(e.cbutton.button, button)) return;
-      input_.apply(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::controllerButtonDown(button)
+      input_.post(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::controllerButtonDown(button)
                                                        : InputEvent::controllerButtonUp(button));
       return;
     }
@@ -183,14 +183,14 @@ void SdlInputTranslator::handle(const SDL_Event& e) {
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
       closeController(e.cdevice.which);
-      input_.apply(InputEvent::controllerRemoved());
+      input_.post(InputEvent::controllerRemoved());
       return;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.apply(InputEvent::focusLost());
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.post(InputEvent::focusLost());
       return;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
-      input_.apply(InputEvent::background());
+      input_.post(InputEvent::background());
       return;
     default:
       return;

@@ -43,7 +43,8 @@ class SdlInputTranslator {
   /// (high-DPI). {0, 0}, the default, means both are the same.
   void setWindowSize(glm::ivec2 windowUnits) { windowSize_ = windowUnits; }
 
-  /// Feeds the input part of one SDL event to Input; other events are ignored.
+  /// Posts the input part of one SDL event to Input (it takes effect at the next frame's start);
+  /// other events are ignored. Poll SDL before running the frame.
   void handle(const SDL_Event& event);
 
  private:

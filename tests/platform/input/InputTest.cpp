@@ -248,6 +248,12 @@ TEST(InputErrors, UnknownNamesAndBadValuesAreRefusedWithoutEffect) {
     EXPECT_NE(std::string(e.what()).find("Mouse X"), std::string::npos) << e.what();
   }
   EXPECT_THROW(in.apply(InputEvent::buttonHold("Fire", true)), std::invalid_argument);
+  EXPECT_THROW(in.post(InputEvent::axisHold("Jump", 1.0f)), std::invalid_argument);
+  in.post(InputEvent::keyDown(Key::W));
+  EXPECT_THROW(in.post(InputEvent::buttonHold("Horizontal", true)), std::invalid_argument);
+  in.beginFrame();  // the good event posted between two bad ones still arrives
+  EXPECT_TRUE(in.keyPressed(Key::W));
+  in.apply(InputEvent::keyUp(Key::W));
   EXPECT_THROW(in.axis("mouse x"), std::invalid_argument);
   EXPECT_THROW(in.buttonHeld("Trigger"), std::invalid_argument);
 
@@ -262,7 +268,7 @@ TEST(InputErrors, UnknownNamesAndBadValuesAreRefusedWithoutEffect) {
   EXPECT_EQ(in.axis(InputAxis::Vertical), 0.0f);
   EXPECT_EQ(in.axis(InputAxis::Horizontal), 0.0f);
   EXPECT_EQ(in.touchCount(), 0);
-  EXPECT_TRUE(in.pointerEvents().empty());
+  EXPECT_TRUE(in.fingerEvents().empty());
 
   EXPECT_THROW(in.setScreenSize({-1, 600}), std::invalid_argument);
   EXPECT_THROW(in.touch(0), std::out_of_range);

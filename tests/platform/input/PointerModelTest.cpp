@@ -33,9 +33,9 @@ class PointerModel : public ::testing::Test {
 
   std::string events() const {
     std::string out;
-    for (const PointerEvent& e : in.pointerEvents())
+    for (const FingerEvent& e : in.fingerEvents())
       out += std::string(out.empty() ? "" : " ") + "BMSE"[int(e.phase)] +
-             std::to_string(e.pointerId) + (e.canceled ? "!" : "");
+             std::to_string(e.fingerId) + (e.canceled ? "!" : "");
     return out;
   }
 
@@ -233,7 +233,7 @@ TEST_F(PointerModel, EveryFingerIsReleasedOnFocusLossAndInTheBackground) {
 
     in.apply(release);
     int ended = 0;
-    for (const PointerEvent& e : in.pointerEvents()) ended += e.phase == TouchPhase::Ended && e.canceled;
+    for (const FingerEvent& e : in.fingerEvents()) ended += e.phase == TouchPhase::Ended && e.canceled;
     EXPECT_EQ(ended, 2);
     EXPECT_TRUE(in.pointerReleased());
     EXPECT_FALSE(in.pointerHeld());
@@ -247,7 +247,7 @@ TEST_F(PointerModel, EveryFingerIsReleasedOnFocusLossAndInTheBackground) {
     // The lifts that come late change nothing, and the ids start again from 0.
     in.apply(InputEvent::fingerUp(1));
     in.apply(InputEvent::keyUp(Key::W));
-    EXPECT_TRUE(in.pointerEvents().empty());
+    EXPECT_TRUE(in.fingerEvents().empty());
     EXPECT_FALSE(in.keyReleased(Key::W));
     in.apply(InputEvent::fingerDown(2, {5, 5}));
     ASSERT_EQ(in.touchCount(), 1);

@@ -87,7 +87,11 @@ class Translator : public ::testing::Test {
     in.setScreenSize({800, 600});
     in.beginFrame();
   }
-  void send(const SDL_Event& e) { sdl.handle(e); }
+  // What the translator posts is applied at once, so one frame can hold several steps.
+  void send(const SDL_Event& e) {
+    sdl.handle(e);
+    in.applyPosted();
+  }
 
   Input in;
   SdlInputTranslator sdl{in};
@@ -210,30 +214,34 @@ TEST(TranslatorDuplicates, NothingArrivesTwice) {
     Input in;
     in.setScreenSize({800, 600});
     SdlInputTranslator sdl(in, c.policy);
+    auto send = [&](const SDL_Event& e) {
+      sdl.handle(e);
+      in.applyPosted();
+    };
     const SDL_TouchID device = c.fromMouse ? SDL_MOUSE_TOUCHID : 5;
     const Uint32 mouse = c.fromMouse ? 0 : SDL_TOUCH_MOUSEID;
     in.beginFrame();
     // SDL sends the source first, then its copy, at the same spot (400, 300).
-    if (c.fromMouse) sdl.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, mouse));
-    sdl.handle(finger(SDL_FINGERDOWN, device, 0, 0.5f, 0.5f));
-    if (!c.fromMouse) sdl.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, mouse));
-    ASSERT_EQ(in.pointerEvents().size(), 1u) << c.name;
+    if (c.fromMouse) send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, mouse));
+    send(finger(SDL_FINGERDOWN, device, 0, 0.5f, 0.5f));
+    if (!c.fromMouse) send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, mouse));
+    ASSERT_EQ(in.fingerEvents().size(), 1u) << c.name;
     EXPECT_EQ(in.touchCount(), 1) << c.name;
     EXPECT_TRUE(in.pointerPressed()) << c.name;
     EXPECT_EQ(in.mouseButtonHeld(MouseButton::Left), c.leftHeldDuringDrag) << c.name;
 
     in.beginFrame();
-    sdl.handle(mouseMotion(480, 300, 80, 0, mouse));
-    sdl.handle(finger(SDL_FINGERMOTION, device, 0, 0.6f, 0.5f));
-    ASSERT_EQ(in.pointerEvents().size(), 1u) << c.name;
-    EXPECT_EQ(in.pointerEvents()[0].phase, TouchPhase::Moved) << c.name;
+    send(mouseMotion(480, 300, 80, 0, mouse));
+    send(finger(SDL_FINGERMOTION, device, 0, 0.6f, 0.5f));
+    ASSERT_EQ(in.fingerEvents().size(), 1u) << c.name;
+    EXPECT_EQ(in.fingerEvents()[0].phase, TouchPhase::Moved) << c.name;
     EXPECT_NEAR(in.pointerPosition().x, 480.0f, 0.5f) << c.name;
 
     in.beginFrame();
-    sdl.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 480, 300, mouse));
-    sdl.handle(finger(SDL_FINGERUP, device, 0, 0.6f, 0.5f));
-    ASSERT_EQ(in.pointerEvents().size(), 1u) << c.name;
-    EXPECT_EQ(in.pointerEvents()[0].phase, TouchPhase::Ended) << c.name;
+    send(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 480, 300, mouse));
+    send(finger(SDL_FINGERUP, device, 0, 0.6f, 0.5f));
+    ASSERT_EQ(in.fingerEvents().size(), 1u) << c.name;
+    EXPECT_EQ(in.fingerEvents()[0].phase, TouchPhase::Ended) << c.name;
     EXPECT_TRUE(in.pointerReleased()) << c.name;
     EXPECT_FALSE(in.pointerHeld()) << c.name;
   }
@@ -286,12 +294,12 @@ TEST_F(Translator, FocusLossAndBackgroundReleaseEveryFinger) {
     in.beginFrame();
     send(release);
     EXPECT_TRUE(in.pointerReleased()) << release.type;
-    EXPECT_EQ(in.pointerEvents().size(), 2u) << release.type;
+    EXPECT_EQ(in.fingerEvents().size(), 2u) << release.type;
     EXPECT_FALSE(in.keyHeld(Key::D)) << release.type;
     // SDL's own late lifts find nothing left to lift.
     send(finger(SDL_FINGERUP, 5, 1, 0.1f, 0.1f));
     send(keyEvent(SDL_KEYUP, SDL_SCANCODE_D));
-    EXPECT_EQ(in.pointerEvents().size(), 2u) << release.type;
+    EXPECT_EQ(in.fingerEvents().size(), 2u) << release.type;
     in.beginFrame();
     EXPECT_EQ(in.touchCount(), 0) << release.type;
   }
@@ -319,23 +327,23 @@ TEST(TranslatorVirtualPad, APluggedPadIsOpenedReadAndReleasedOnRemoval) {
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* stick = SDL_JoystickOpen(index);
   ASSERT_NE(stick, nullptr) << SDL_GetError();
-  in.beginFrame();
   pump();
+  in.beginFrame();
   EXPECT_TRUE(logContains("game pad connected")) << "the pad was not opened";
 
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-  in.beginFrame();
   pump();
+  in.beginFrame();
   EXPECT_FLOAT_EQ(in.axis(InputAxis::Vertical), 1.0f);
   EXPECT_TRUE(in.buttonPressed(InputButton::RightTrigger));
   EXPECT_TRUE(in.buttonPressed(InputButton::Jump));
 
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
-  in.beginFrame();
   pump();
+  in.beginFrame();
   EXPECT_EQ(in.axis(InputAxis::Vertical), 0.0f);
   EXPECT_TRUE(in.buttonReleased(InputButton::Jump));
   setLogEcho(true);
