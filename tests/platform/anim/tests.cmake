@@ -1,0 +1,2 @@
+doors_test(anim_tests
+  platform/anim/ClipPlayerTest.cpp)
