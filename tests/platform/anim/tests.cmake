@@ -1,2 +1,3 @@
 doors_test(anim_tests
-  platform/anim/ClipPlayerTest.cpp)
+  platform/anim/ClipPlayerTest.cpp
+  platform/anim/AnimatorTest.cpp)
