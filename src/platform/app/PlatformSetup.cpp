@@ -1,0 +1,18 @@
+#include "platform/app/PlatformSetup.h"
+
+#include "platform/anim/AnimationTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+
+namespace platform {
+
+void installPlatform(Engine& engine) {
+  // Input comes first so every later stage of a frame sees that frame's events.
+  engine.addSystem<Input>().setScreenSize({1280, 720});
+  registerAnimationTypes(engine.types());
+  addAnimationSections(engine);
+  engine.addSystem<AnimationSystem>();
+}
+
+}  // namespace platform
