@@ -15,24 +15,25 @@ int checkedRate(const std::string& name, int rate) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRateHz, std::vector<int16_t> samples)
-    : name_(std::move(name)),
-      sampleRate_(checkedRate(name_, sampleRateHz)),
+AudioClip::AudioClip(std::string clipName, int sampleRateHz, std::vector<int16_t> samples)
+    : sampleRate_(checkedRate(clipName, sampleRateHz)),
       format_(Format::Int16),
-      int16_(std::move(samples)) {}
+      int16_(std::move(samples)) {
+  name = std::move(clipName);
+}
 
-AudioClip::AudioClip(std::string name, int sampleRateHz, std::vector<float> samples)
-    : name_(std::move(name)),
-      sampleRate_(checkedRate(name_, sampleRateHz)),
+AudioClip::AudioClip(std::string clipName, int sampleRateHz, std::vector<float> samples)
+    : sampleRate_(checkedRate(clipName, sampleRateHz)),
       format_(Format::Float32),
       float_(std::move(samples)) {
+  name = std::move(clipName);
   for (float& s : float_)
     if (!std::isfinite(s)) s = 0.0f;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::make(std::string name, int sampleRateHz,
-                                                 std::vector<float> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), sampleRateHz, std::move(samples));
+std::shared_ptr<AudioClip> AudioClip::make(std::string name, int sampleRateHz,
+                                           std::vector<float> samples) {
+  return std::make_shared<AudioClip>(std::move(name), sampleRateHz, std::move(samples));
 }
 
 size_t AudioClip::sampleCount() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/Asset.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,9 +10,9 @@
 
 namespace platform {
 
-/// Mono PCM sound data: an asset that scenes reference by name. Immutable once made; share it as
-/// `std::shared_ptr<const AudioClip>`. Mono so that the mixer can place it in 3D.
-class AudioClip {
+/// Mono PCM sound data: an asset that scenes reference by its name. The samples never change once
+/// made, so one clip is shared by every source that plays it. Mono so the mixer can place it in 3D.
+class AudioClip final : public Asset {
  public:
   enum class Format { Int16, Float32 };
 
@@ -19,10 +21,9 @@ class AudioClip {
   /// Float samples, nominally in -1..1 (clipped on output). Non-finite samples become 0.
   AudioClip(std::string name, int sampleRateHz, std::vector<float> samples);
 
-  static std::shared_ptr<const AudioClip> make(std::string name, int sampleRateHz,
-                                               std::vector<float> samples);
+  static std::shared_ptr<AudioClip> make(std::string name, int sampleRateHz,
+                                         std::vector<float> samples);
 
-  const std::string& name() const { return name_; }
   Format format() const { return format_; }
   /// Samples per second (Hz).
   int sampleRate() const { return sampleRate_; }
@@ -37,13 +38,12 @@ class AudioClip {
   const std::vector<float>& floatSamples() const { return float_; }
 
  private:
-  std::string name_;
   int sampleRate_;
   Format format_;
   std::vector<int16_t> int16_;
   std::vector<float> float_;
 };
 
-using ClipPtr = std::shared_ptr<const AudioClip>;
+using ClipPtr = std::shared_ptr<AudioClip>;
 
 }  // namespace platform

@@ -8,6 +8,8 @@ namespace platform {
 AudioDevice::AudioDevice(Kind kind, std::shared_ptr<AudioServer> server)
     : kind_(kind), server_(std::move(server)) {}
 
+AudioDevice::AudioDevice() : AudioDevice(Kind::None, std::make_shared<AudioServer>(nullptr)) {}
+
 AudioDevice::AudioDevice(AudioDevice&&) noexcept = default;
 AudioDevice& AudioDevice::operator=(AudioDevice&&) noexcept = default;
 AudioDevice::~AudioDevice() = default;

@@ -30,6 +30,9 @@ class AudioDevice {
   static AudioDevice openLoopback(int sampleRateHz = 44100);
   /// A silent device (headless runs). Writes one log line.
   static AudioDevice openNone();
+  /// A silent device that writes nothing: the stand-in a source uses when the engine has no
+  /// audio system.
+  AudioDevice();
 
   AudioDevice(AudioDevice&&) noexcept;
   AudioDevice& operator=(AudioDevice&&) noexcept;

@@ -188,7 +188,7 @@ unsigned AudioServer::bufferFor(const ClipPtr& clip) {
                  ALsizei(clip->sampleCount() * sizeof(float)), clip->sampleRate());
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &name);
-    logLine("audio: could not load clip '" + clip->name() + "' into the mixer");
+    logLine("audio: could not load clip '" + clip->name + "' into the mixer");
     return 0;
   }
   buffers_[clip.get()] = Buffer{clip, name};

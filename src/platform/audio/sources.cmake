@@ -2,8 +2,12 @@ target_sources(platform PRIVATE
   audio/AlOutput.cpp
   audio/AudioClip.cpp
   audio/AudioDevice.cpp
+  audio/AudioListener.cpp
   audio/AudioPlayer.cpp
   audio/AudioServer.cpp
+  audio/AudioSource.cpp
+  audio/AudioSystem.cpp
+  audio/AudioTypes.cpp
   audio/BuiltinSounds.cpp
   audio/CalmMusic.cpp
   audio/SoundSynth.cpp)

@@ -132,7 +132,7 @@ TEST_F(Silent, MissingClipPlaysNothingAndOneShotSaysSo) {
   player.playOneShot(nullptr);
   EXPECT_FALSE(player.isPlaying());
   EXPECT_TRUE(logContains("without a clip"));
-  player.playOneShot(std::make_shared<const AudioClip>("empty", 44100, std::vector<float>{}));
+  player.playOneShot(std::make_shared<AudioClip>("empty", 44100, std::vector<float>{}));
   EXPECT_FALSE(player.isPlaying()) << "an empty clip has nothing to play";
 }
 

@@ -20,7 +20,7 @@ const std::vector<ClipPtr>& sounds() {
 
 ClipPtr byName(std::string_view name) {
   for (const ClipPtr& c : sounds())
-    if (c->name() == name) return c;
+    if (c->name == name) return c;
   return nullptr;
 }
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Set, BuiltinSound, ::testing::ValuesIn(expected()),
 
 TEST(BuiltinSounds, NamesAreUniqueAndNothingExtra) {
   std::map<std::string, int> count;
-  for (const ClipPtr& c : sounds()) ++count[c->name()];
+  for (const ClipPtr& c : sounds()) ++count[c->name];
   EXPECT_EQ(count.size(), expected().size());
   for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name;
 }
@@ -71,7 +71,7 @@ TEST(BuiltinSounds, AreTheSameOnEveryRun) {
   auto again = BuiltinSounds::make(44100);
   ASSERT_EQ(again.size(), sounds().size());
   for (size_t i = 0; i < again.size(); ++i)
-    EXPECT_EQ(again[i]->floatSamples(), sounds()[i]->floatSamples()) << again[i]->name();
+    EXPECT_EQ(again[i]->floatSamples(), sounds()[i]->floatSamples()) << again[i]->name;
 }
 
 TEST(BuiltinSounds, FootstepVariantsDiffer) {
@@ -98,10 +98,10 @@ TEST(BuiltinSounds, PlayThroughTheMixerAndEndOnTime) {
     player.play();
     const double measured = std::min(clip->durationSeconds(), 0.5);
     auto out = device.render(int(measured * 48000));
-    EXPECT_GT(probe::rms(out, probe::Channel::Left), 0.01) << clip->name();
+    EXPECT_GT(probe::rms(out, probe::Channel::Left), 0.01) << clip->name;
     if (clip->durationSeconds() < 5.0) {
       device.render(int((clip->durationSeconds() - measured + 0.02) * 48000));
-      EXPECT_FALSE(player.isPlaying()) << clip->name();
+      EXPECT_FALSE(player.isPlaying()) << clip->name;
     }
   }
 }

@@ -18,7 +18,7 @@ inline platform::ClipPtr sine(float hz, double seconds, float amplitude = 0.5f, 
   std::vector<int16_t> samples(size_t(seconds * rate));
   for (size_t i = 0; i < samples.size(); ++i)
     samples[i] = int16_t(std::lround(32767.0 * amplitude * std::sin(2.0 * M_PI * hz * double(i) / rate)));
-  return std::make_shared<const platform::AudioClip>(name, rate, std::move(samples));
+  return std::make_shared<platform::AudioClip>(name, rate, std::move(samples));
 }
 
 /// Root mean square of one channel of interleaved stereo, frames [from, from + count).
