@@ -245,16 +245,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SideCase {
   const char* name;
-  float listenerYaw;
+  glm::quat listener;
   glm::vec3 source;
   Channel louder;
   friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 };
 
+glm::quat pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+
 class LoopbackSide : public Loopback, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(LoopbackSide, PositionedSourceIsLouderOnItsSide) {
-  device.setListener({0, 0, 0}, yaw(GetParam().listenerYaw));
+  device.setListener({0, 0, 0}, GetParam().listener);
   AudioPlayer player(device);
   player.setClip(probe::sine(440.0f, 1.0, 0.5f));
   player.setSpatialBlend(1.0f);
@@ -266,14 +268,18 @@ TEST_P(LoopbackSide, PositionedSourceIsLouderOnItsSide) {
   EXPECT_GT(probe::rms(out, near), 2.0 * probe::rms(out, far));
 }
 
-// Facing +x (yaw 90) the right hand points to -z; facing -z (yaw 180) it points to -x.
+// Facing +x (yaw 90) the right hand points to -z; facing -z (yaw 180) it points to -x; looking
+// straight down (pitch 90) it still points to +x, which only holds if "up" is converted too.
 INSTANTIATE_TEST_SUITE_P(
     Sides, LoopbackSide,
-    ::testing::Values(SideCase{"PlusXIsRight", 0, {3, 0, 0}, Channel::Right},
-                      SideCase{"MinusXIsLeft", 0, {-3, 0, 0}, Channel::Left},
-                      SideCase{"TurnedRightMinusZIsRight", 90, {0, 0, -3}, Channel::Right},
-                      SideCase{"TurnedAroundPlusXIsLeft", 180, {3, 0, 0}, Channel::Left},
-                      SideCase{"AheadRightIsRight", 0, {2, 0, 4}, Channel::Right}),
+    ::testing::Values(SideCase{"PlusXIsRight", yaw(0), {3, 0, 0}, Channel::Right},
+                      SideCase{"MinusXIsLeft", yaw(0), {-3, 0, 0}, Channel::Left},
+                      SideCase{"TurnedRightMinusZIsRight", yaw(90), {0, 0, -3}, Channel::Right},
+                      SideCase{"TurnedAroundPlusXIsLeft", yaw(180), {3, 0, 0}, Channel::Left},
+                      SideCase{"AheadRightIsRight", yaw(0), {2, 0, 4}, Channel::Right},
+                      SideCase{"LookingDownPlusXIsRight", pitch(90), {3, 0, 0}, Channel::Right},
+                      SideCase{"LookingDownTurnedPlusZIsLeft", yaw(90) * pitch(90), {0, 0, 3},
+                               Channel::Left}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loopback, SourceAheadIsCentredAndDistanceAttenuates) {

@@ -225,6 +225,30 @@ TEST_F(Silent, SourceMovedBetweenDevicesPlaysOnTheNewOne) {
   EXPECT_FALSE(player.isPlaying());
 }
 
+// OpenAL's null backend stands in for a sound card: the default path (device, context,
+// real-time mixing) must work on it. A fresh process, so the library starts with that backend.
+TEST(NullBackend, DefaultDeviceOpensAndPlays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setLogEcho(false);
+        AudioDevice device = AudioDevice::openDefault();
+        AudioPlayer player(device);
+        player.setClip(probe::sine(440.0f, 5.0));
+        player.setSpatialBlend(0.5f);
+        player.play();
+        player.playOneShot(probe::sine(660.0f, 5.0));
+        const int voices = player.activeVoices();
+        player.stop();
+        const bool ok = device.kind() == AudioDevice::Kind::Default && device.sampleRate() > 0 &&
+                        device.render(10).empty() && voices == 2 && !player.isPlaying();
+        if (!ok) fprintf(stderr, "kind %d, %d voices\n", int(device.kind()), voices);
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // The default device failing to open (no sound card) must leave a silent, working device.
 // Runs in a fresh process so the audio library first starts with no usable backend.
 TEST(NoSoundCard, DefaultDeviceFallsBackToSilent) {
