@@ -7,8 +7,10 @@
 
 #include "game/GameTypes.h"
 #include "platform/app/Headless.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"52 Doors"};
@@ -28,7 +30,11 @@ int main(int argc, char** argv) {
 
   platform::EngineConfig config;
   config.seed = seed;
+  config.dataDir = dataDir.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(dataDir);
+  if (!headless) platform::setLogFile(config.dataDir / "doors52.log");
   platform::Engine engine(config);
+  // Input comes first so every later stage of a frame sees that frame's events.
+  engine.addSystem<platform::Input>().setScreenSize({1280, 720});
   registerGameTypes(engine.types());
 
   try {
