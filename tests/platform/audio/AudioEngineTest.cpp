@@ -49,8 +49,14 @@ struct LoopbackScene : AudioScene {
   LoopbackScene() : AudioScene(AudioDevice::openLoopback(kRate)) {}
 };
 
+// The device opens before the test engine quiets the log, so quiet it here.
+AudioDevice quietNone() {
+  setLogEcho(false);
+  return AudioDevice::openNone();
+}
+
 struct SilentScene : AudioScene {
-  SilentScene() : AudioScene(AudioDevice::openNone()) {}
+  SilentScene() : AudioScene(quietNone()) {}
 };
 
 TEST(AudioEngine, SceneFileSetsTheFieldsAndNamesTheClip) {
