@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   config.dataDir = dataDir.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(dataDir);
   if (!headless) platform::setLogFile(config.dataDir / "doors52.log");
   platform::Engine engine(config);
-  platform::installPlatform(engine);
+  platform::installPlatform(engine, {.audioOutput = !headless});
   registerGameTypes(engine.types());
 
   try {
