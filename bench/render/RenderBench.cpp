@@ -1,86 +1,52 @@
-// Frame time of the demo room with 300 lit boxes at 1280x720, as the game's renderer draws it.
-// Run on a small machine's budget with: taskset -c 0,1 build/bench/render_bench
-// SDL_VIDEODRIVER defaults to offscreen here (no display needed); set it to use another.
-// DOORS_BENCH_SCREENSHOT=FILE writes the benchmarked picture once.
+// Frame time of the demo room with 300 lit crates at 1280x720 through the engine's render path.
+// Run on a small machine's budget with:  taskset -c 0,1 build/bench/render_bench
+// Counters: median_ms and p95_ms of the frames, cpu_ms the CPU time of all the process's threads
+// per frame (the rasteriser's included), a figure other load on the machine disturbs less.
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/DemoRoom.h"
+#include "BenchRoom.h"
 #include "platform/render/FrameBench.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 
 using namespace platform;
+using bench_support::BenchRoom;
 
 namespace {
 
-// CPU time of every thread of the process (the rasteriser's threads included), in ms: a figure
-// that other load on the machine disturbs far less than the wall clock.
+constexpr glm::ivec2 kSize{1280, 720};
+
 double processCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-constexpr glm::ivec2 kSize{1280, 720};
-
-struct Gl {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-};
-
-Gl& gl() {
-  static Gl g = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Gl made;
-    WindowOptions options;
-    options.width = kSize.x;
-    options.height = kSize.y;
-    options.hidden = true;
-    options.vsync = false;
-    made.window = std::make_unique<Window>(options);
-    made.renderer = std::make_unique<Renderer>();
-    return made;
-  }();
-  return g;
-}
-
-// Args: shadows (0/1), fog (0/1), a crate moving every frame so the shadow map is redrawn (0/1).
+// Args: shadows, fog, one crate moving every frame (so the shadow map is redrawn each frame).
 void DemoRoom300(benchmark::State& state) {
-  Gl& g = gl();
-  DemoRoom room(300);
-  room.setShadows(state.range(0) != 0);
-  room.setFog(state.range(1) != 0);
+  BenchRoom room(bench_support::benchWindow(kSize), 300, state.range(0) != 0, state.range(1) != 0);
   const bool moving = state.range(2) != 0;
-  RenderFrame frame = room.frame(kSize);
-  const size_t moved = frame.items.size() - 1;
-  const glm::mat4 start = frame.items[moved].world;
+  ObjectRef crate = room.engine.find("Crates/Crate 150");
+  const Vec3 start = crate->transform().position();
+  for (int i = 0; i < 5; ++i) room.frame();  // shaders compiled, buffers sized
+
   std::vector<double> times;
   int n = 0;
   const double cpuStart = processCpuMs();
   for (auto _ : state) {
-    if (moving)
-      frame.items[moved].world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.01f * float(n++ % 50), 0)) * start;
+    if (moving) crate->transform().setPosition(start + Vec3(0, 0.02f * float(n++ % 20), 0));
     const auto t0 = std::chrono::steady_clock::now();
-    g.renderer->render(frame, kSize);
-    g.renderer->finish();
+    room.frame();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  const double cpuPerFrame = (processCpuMs() - cpuStart) / double(times.size());
   const FrameTimeStats s = FrameBench::summarize(times);
-  state.counters["cpu_ms"] = cpuPerFrame;
   state.counters["median_ms"] = s.medianMs;
   state.counters["p95_ms"] = s.p95Ms;
-  state.counters["draws"] = g.renderer->lastStats().drawCalls;
-  state.counters["drawn"] = g.renderer->lastStats().instances;
-  if (const char* file = std::getenv("DOORS_BENCH_SCREENSHOT"); file && state.range(0) && state.range(1))
-    g.renderer->capture(kSize).writePng(file);
+  state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / double(times.size());
+  state.counters["draws"] = room.render->renderer().lastStats().drawCalls;
+  state.counters["drawn"] = room.render->renderer().lastStats().instances;
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 target_sources(platform PRIVATE
+  render/DemoFlyCamera.cpp
   render/DemoRoom.cpp
   render/FrameBench.cpp
   render/GlObject.cpp
   render/GlProgram.cpp
   render/GpuMesh.cpp
   render/Image.cpp
+  render/MaterialFormat.cpp
   render/MeshData.cpp
   render/PrimitiveMesh.cpp
   render/RenderQueue.cpp
+  render/RenderSettings.cpp
   render/RenderShaders.cpp
+  render/RenderSystem.cpp
+  render/RenderTypes.cpp
   render/Renderer.cpp
   render/ShadowMap.cpp
   render/StbImageWrite.cpp

@@ -1,5 +1,5 @@
-// Renders the demo room with SDL's offscreen video driver (GL through EGL, no display) and
-// checks pixels of the picture written to a PNG.
+// Renders the demo room scene through the engine with SDL's offscreen video driver (GL through
+// EGL, no display needed) and checks pixels of the picture.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,15 +10,42 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRigSystem.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/render/DemoRoom.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr glm::ivec2 kSize{320, 180};
+
+std::filesystem::path outputDir() {
+  const auto dir = std::filesystem::temp_directory_path() / "doors-render-test";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+Image readPng(const std::filesystem::path& file) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  if (!data) return {};
+  Image image(w, h);
+  std::copy(data, data + size_t(w) * size_t(h) * 4, image.bytes().begin());
+  stbi_image_free(data);
+  return image;
+}
+
+glm::vec3 rgb(glm::u8vec4 p) { return glm::vec3(p) / 255.0f; }
+float brightness(glm::vec3 c) { return c.x + c.y + c.z; }
 
 class OffscreenRender : public ::testing::Test {
  protected:
@@ -31,64 +58,62 @@ class OffscreenRender : public ::testing::Test {
       options.hidden = true;
       options.vsync = false;
       window_ = std::make_unique<Window>(options);
-      renderer_ = std::make_unique<Renderer>();
     } catch (const std::exception& e) {
       skipReason_ = e.what();
-      renderer_.reset();
-      window_.reset();
     }
   }
-  static void TearDownTestSuite() {
-    renderer_.reset();
-    window_.reset();
-  }
+  static void TearDownTestSuite() { window_.reset(); }
+
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no GL context can be created here: " << skipReason_;
+    registerCameraTypes(engine.types());
+    registerRenderTypes(engine.types());
+    addRenderSections(engine);
+    addBuiltinMaterials(engine.assets());
+    engine.addSystem<CameraRigSystem>();
+    render = &engine.addSystem<RenderSystem>(*window_);
+    engine.loadSceneText("demo-room.json", DemoRoom::sceneText(), "Demo");
   }
 
-  // Renders, writes the PNG, and returns the picture as read back from the file.
-  Image shoot(const RenderFrame& frame, const std::string& name) {
-    renderer_->render(frame, kSize);
-    const Image captured = renderer_->capture(kSize);
-    const auto dir = std::filesystem::temp_directory_path() / "doors-render-test";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / (name + ".png");
-    std::string error;
-    EXPECT_TRUE(captured.writePng(file, &error)) << error;
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-    EXPECT_NE(data, nullptr) << file;
-    Image loaded(w, h);
-    if (data) std::copy(data, data + size_t(w) * size_t(h) * 4, loaded.bytes().begin());
-    stbi_image_free(data);
-    EXPECT_EQ(loaded.bytes(), captured.bytes()) << "the PNG holds what was captured";
+  // Runs one frame and returns its picture, as written to and read back from a PNG.
+  Image shoot(const std::string& name) {
+    const auto file = outputDir() / (name + ".png");
+    std::filesystem::remove(file);
+    render->requestScreenshot(file);
+    engine.frame(1.0 / 60.0, 0);
+    EXPECT_EQ(render->lastScreenshotError(), "");
+    const Image captured = render->capture();
     window_->swap();
+    Image loaded = readPng(file);
+    EXPECT_EQ(loaded.width(), kSize.x) << file;
+    EXPECT_EQ(loaded.height(), kSize.y) << file;
+    EXPECT_EQ(loaded.bytes(), captured.bytes()) << "the PNG holds the picture before the swap";
     return loaded;
   }
 
-  static glm::ivec2 pixelOf(const RenderFrame& frame, glm::vec3 world) {
-    const glm::vec3 s = frame.camera.worldToScreen(world);
+  glm::ivec2 pixelOf(glm::vec3 world) const {
+    const glm::vec3 s = render->lastFrame().camera.worldToScreen(world);
     return {int(s.x), int(s.y)};
+  }
+  glm::vec3 colourAt(const Image& image, glm::vec3 world) const {
+    const glm::ivec2 p = pixelOf(world);
+    return rgb(image.at(p.x, p.y));
   }
 
   static inline std::unique_ptr<Window> window_;
-  static inline std::unique_ptr<Renderer> renderer_;
   static inline std::string skipReason_;
+  Engine engine;
+  RenderSystem* render = nullptr;
 };
 
-glm::vec3 rgb(glm::u8vec4 p) { return glm::vec3(p) / 255.0f; }
+const glm::vec3 kRedBoxFront = DemoRoom::kRedBoxCentre + glm::vec3(0, 0, -0.5f);
 
 }  // namespace
 
 TEST_F(OffscreenRender, RedBoxIsRedWhereItProjects) {
-  DemoRoom room;
-  room.setFog(false);
-  const RenderFrame frame = room.frame(kSize);
-  const Image image = shoot(frame, "red-box");
-  ASSERT_EQ(image.width(), kSize.x);
-  ASSERT_EQ(image.height(), kSize.y);
-
-  const glm::ivec2 at = pixelOf(frame, DemoRoom::kRedBoxCentre + glm::vec3(0, 0, -0.5f));
+  RenderSettings::of(engine).fog = false;
+  const Image image = shoot("red-box");
+  const glm::ivec2 at = pixelOf(kRedBoxFront);
   ASSERT_TRUE(at.x > 2 && at.y > 2 && at.x < kSize.x - 2 && at.y < kSize.y - 2);
   for (glm::ivec2 d : {glm::ivec2(0, 0), glm::ivec2(2, 1), glm::ivec2(-2, -1)}) {
     const glm::vec3 c = rgb(image.at(at.x + d.x, at.y + d.y));
@@ -97,77 +122,80 @@ TEST_F(OffscreenRender, RedBoxIsRedWhereItProjects) {
     EXPECT_GT(c.x, 2.5f * c.z);
   }
   // Above the box is the far wall, not red.
-  const glm::ivec2 wall = pixelOf(frame, DemoRoom::kRedBoxCentre + glm::vec3(0, 1.5f, 0));
-  const glm::vec3 above = rgb(image.at(wall.x, wall.y));
+  const glm::vec3 above = colourAt(image, DemoRoom::kRedBoxCentre + glm::vec3(0, 1.5f, 0));
   EXPECT_LT(above.x, 1.5f * above.z);
 }
 
 TEST_F(OffscreenRender, FogShiftsTheFarWallTowardTheFogColour) {
-  DemoRoom room;
-  room.setFog(false);
-  const RenderFrame clear = room.frame(kSize);
-  const Image without = shoot(clear, "fog-off");
-  room.setFog(true);
-  const RenderFrame foggy = room.frame(kSize);
-  const Image with = shoot(foggy, "fog-on");
+  RenderSettings::of(engine).fog = false;
+  const Image without = shoot("fog-off");
+  RenderSettings::of(engine).fog = true;
+  const Image with = shoot("fog-on");
 
-  const glm::vec3 fogColour = room.fogSettings().color;
   auto towardFog = [&](glm::vec3 world) {
-    const glm::ivec2 at = pixelOf(clear, world);
-    const float before = glm::length(rgb(without.at(at.x, at.y)) - fogColour);
-    const float after = glm::length(rgb(with.at(at.x, at.y)) - fogColour);
+    const float before = glm::length(colourAt(without, world) - DemoRoom::kFogColor);
+    const float after = glm::length(colourAt(with, world) - DemoRoom::kFogColor);
     return std::pair{before, after};
   };
   const auto [wallBefore, wallAfter] = towardFog(DemoRoom::kFarWallPoint);
   EXPECT_GT(wallBefore, 0.1f) << "the wall must differ from the fog colour to begin with";
   EXPECT_LT(wallAfter, 0.6f * wallBefore) << "fog pulls the far wall toward its colour";
-
   // Fog grows with distance: the nearer red box keeps more of its own colour.
-  const auto [boxBefore, boxAfter] = towardFog(DemoRoom::kRedBoxCentre + glm::vec3(0, 0, -0.5f));
+  const auto [boxBefore, boxAfter] = towardFog(kRedBoxFront);
   EXPECT_GT(boxAfter / boxBefore, wallAfter / wallBefore);
 }
 
 TEST_F(OffscreenRender, FloorSeenFromAboveIsDrawnAndShadowedByThePillar) {
-  DemoRoom room;
-  room.setFog(false);
-  room.setShadows(false);
-  RenderFrame frame = room.frame(kSize);
-  const Image unshadowed = shoot(frame, "no-shadows");
+  RenderSettings::of(engine).fog = false;
+  // Light from behind the camera's right shoulder, so the pillar's shadow falls in view.
+  ObjectRef sun = engine.find("Sun");
+  sun->transform().setRotation(eulerToQuat({45, 225, 0}));
+  const glm::vec3 d = sun->transform().forward();
+  auto light = sun->getComponent<Light>();
+  light->shadows = false;
+  const glm::vec3 magenta(1, 0, 1);
+  engine.find("Main Camera")->getComponent<Camera>()->backgroundColor = Color(magenta, 1);
+  const Image unshadowed = shoot("no-shadows");
 
   // Near the camera the floor fills the bottom of the picture, not the clear colour: it
   // survives back-face culling only if its front faces are the clockwise ones.
-  const glm::ivec2 floor = pixelOf(frame, {0.25f, 0, -6});
-  const glm::vec3 floorColour = rgb(unshadowed.at(floor.x, floor.y));
-  EXPECT_GT(glm::length(floorColour - glm::vec3(frame.clearColor)), 0.2f);
-  EXPECT_GT(floorColour.x, 0.3f);
+  const glm::vec3 floor = colourAt(unshadowed, {0.25f, 0, -6});
+  EXPECT_GT(glm::length(floor - magenta), 0.5f);
+  EXPECT_GT(floor.x, 0.3f);
 
-  // Light from behind the camera's right shoulder, so the pillar's shadow falls in view.
-  const glm::vec3 d = glm::normalize(glm::vec3(-0.5f, -1.0f, -0.5f));
-  frame.light->direction = d;
-  const Image unshadowed2 = shoot(frame, "no-shadows-side-light");
-  frame.light->shadows = true;
-  const Image shadowed = shoot(frame, "shadows");
+  light->shadows = true;
+  const Image shadowed = shoot("shadows");
   // Follow the light from the middle of the pillar's axis down to the floor.
   const glm::vec3 middle = DemoRoom::kPillarTop - glm::vec3(0, 0.5f * DemoRoom::kPillarTop.y, 0);
   const glm::vec3 inShadow = middle + d * (middle.y / -d.y);
-  const glm::ivec2 at = pixelOf(frame, inShadow);
-  const glm::vec3 lit = rgb(unshadowed2.at(at.x, at.y)), dark = rgb(shadowed.at(at.x, at.y));
-  EXPECT_LT(dark.x + dark.y + dark.z, 0.75f * (lit.x + lit.y + lit.z))
+  EXPECT_LT(brightness(colourAt(shadowed, inShadow)), 0.75f * brightness(colourAt(unshadowed, inShadow)))
       << "floor at " << inShadow.x << "," << inShadow.z << " lies in the pillar's shadow";
   // Away from any caster the floor looks the same with and without shadows.
-  const glm::ivec2 open = pixelOf(frame, {-4.5f, 0, -4});
-  const glm::vec3 a = rgb(unshadowed2.at(open.x, open.y)), b = rgb(shadowed.at(open.x, open.y));
-  EXPECT_NEAR(a.x + a.y + a.z, b.x + b.y + b.z, 0.03f);
+  const glm::vec3 open(-4.5f, 0, -4);
+  EXPECT_NEAR(brightness(colourAt(shadowed, open)), brightness(colourAt(unshadowed, open)), 0.03f);
 }
 
-TEST_F(OffscreenRender, SwappedMaterialChangesThePixels) {
-  DemoRoom room;
-  room.setFog(false);
-  RenderFrame frame = room.frame(kSize);
-  const glm::ivec2 at = pixelOf(frame, DemoRoom::kRedBoxCentre + glm::vec3(0, 0, -0.5f));
-  Material blue{"Blue", {0.05f, 0.1f, 0.9f, 1}, MaterialTexture::None, {}, 1, {}};
-  for (DrawItem& item : frame.items)
-    if (item.material && item.material->name == "Red") item.material = &blue;
-  const glm::vec3 c = rgb(shoot(frame, "swapped").at(at.x, at.y));
-  EXPECT_GT(c.z, 2.0f * c.x);
+TEST_F(OffscreenRender, RenderersFollowTheirMaterialEnabledFlagAndObject) {
+  RenderSettings::of(engine).fog = false;
+  auto box = engine.find("Room/Red Box")->getComponent<MeshRenderer>();
+  box->material = std::make_shared<Material>("Blue", glm::vec4(0.05f, 0.1f, 0.9f, 1));
+  glm::vec3 c = colourAt(shoot("swapped"), kRedBoxFront);
+  EXPECT_GT(c.z, 2.0f * c.x) << "the swapped material shows at once";
+
+  box->setEnabled(false);
+  c = colourAt(shoot("disabled"), kRedBoxFront);
+  EXPECT_LT(c.z, 1.5f * c.x) << "a disabled renderer draws nothing: the wall shows through";
+
+  box->setEnabled(true);
+  engine.find("Room")->setActive(false);
+  const Image empty = shoot("room-off");
+  EXPECT_LT(glm::length(colourAt(empty, kRedBoxFront) - DemoRoom::kFogColor), 0.02f)
+      << "an inactive object's renderers draw nothing";
+}
+
+TEST_F(OffscreenRender, ScreenshotToAnUnwritablePlaceIsReportedNotFatal) {
+  render->requestScreenshot(outputDir() / "missing-folder" / "x.png");
+  engine.frame(1.0 / 60.0, 0);
+  EXPECT_NE(render->lastScreenshotError().find("missing-folder"), std::string::npos);
+  window_->swap();
 }

@@ -14,9 +14,9 @@ glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1)) {
 float instanceZ(const RenderQueue& q, uint32_t i) { return q.instances()[i].world[14]; }
 
 struct RenderQueueTest : ::testing::Test {
-  Material red{"Red", {1, 0, 0, 1}, MaterialTexture::None, {}, 1, {}};
-  Material blue{"Blue", {0, 0, 1, 1}, MaterialTexture::None, {}, 1, {}};
-  Material glass{"Glass", {1, 1, 1, 0.5f}, MaterialTexture::None, {}, 1, {}};
+  Material red{"Red", {1, 0, 0, 1}};
+  Material blue{"Blue", {0, 0, 1, 1}};
+  Material glass{"Glass", {1, 1, 1, 0.5f}};
   RenderFrame frame;
   RenderQueue queue;
 
