@@ -1,0 +1,2 @@
+doors_test(physics_tests
+  platform/physics/BodiesTest.cpp)
