@@ -127,6 +127,8 @@ struct CapsuleMover::MoveState {
   std::vector<ControllerContact> contacts;
   glm::vec3 moveDirection{0.0f};
   float moveLength = 0.0f;
+  float startFootY = 0.0f;   ///< capsule bottom before the move: steps are measured from it
+  bool landedSteep = false;  ///< the settling pass ended on ground too steep to stand on
 };
 
 CapsuleMover::Hit CapsuleMover::sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to) const {
@@ -178,29 +180,29 @@ void CapsuleMover::note(MoveState& s, const Hit& hit) {
   s.contacts.push_back(contact);
 }
 
-bool CapsuleMover::isEdge(const ControllerRecord& r, const Hit& hit, glm::vec3 centre) const {
+std::optional<glm::vec3> CapsuleMover::surfaceBehind(const ControllerRecord& r, const Hit& hit,
+                                                     glm::vec3 centre) const {
   // A rounded capsule bottom meeting a box edge gets a sloped normal, as if on a ramp. Look
   // straight down just past the touch point: a ramp answers with the same normal, an edge with
-  // the flat top behind it.
+  // the face behind it.
   glm::vec3 across = hit.normal;
   across.y = 0;
   float len = glm::length(across);
-  if (len < 1e-4f) return false;
+  if (len < 1e-4f) return std::nullopt;
   glm::vec3 probe = hit.point - across / len * 0.02f;
-  float above = centre.y + r.desc.height * 0.5f;
+  float above = std::max(centre.y + r.desc.height * 0.5f, hit.point.y + 0.05f);
   btVector3 from = toBt(glm::vec3(probe.x, above, probe.z));
   btVector3 to = toBt(glm::vec3(probe.x, hit.point.y - 0.05f, probe.z));
   ProbeCallback ray(registry_, r);
   bullet_.world().rayTest(from, to, ray);
-  if (!ray.hasHit()) return false;
-  return glm::dot(glm::normalize(toGlm(ray.normal)), hit.normal) < 0.995f;
+  if (!ray.hasHit()) return std::nullopt;
+  return glm::normalize(toGlm(ray.normal));
 }
 
 void CapsuleMover::slide(MoveState& s, glm::vec3 motion, Pass pass, int iterations) {
   glm::vec3 remaining = motion;
   glm::vec3 planes[kSlideIterations];
   int planeCount = 0;
-  float footY = s.centre.y - s.r.desc.height * 0.5f;
   for (int i = 0; i < iterations; ++i) {
     float len = glm::length(remaining);
     if (len < kTiny) break;
@@ -215,15 +217,29 @@ void CapsuleMover::slide(MoveState& s, glm::vec3 motion, Pass pass, int iteratio
     note(s, hit);
     glm::vec3 n = hit.normal;
     bool walkable = n.y >= s.walkableCos;
-    if (pass == Pass::Vertical && walkable && dir.y < 0) {
-      // Standing: what is left of the fall ends here rather than creeping down the slope.
-      s.result.grounded = true;
-      break;
+    if (pass == Pass::Vertical && dir.y < 0) {
+      if (walkable) {
+        // Standing: what is left of the fall ends here rather than creeping down the slope.
+        s.result.grounded = true;
+        break;
+      }
+      // Settling onto an edge whose top is walkable is standing, not sliding off a slope, as
+      // long as the edge is no higher than a step.
+      bool withinStep = hit.point.y <= s.startFootY + s.r.desc.stepOffset + 1e-3f;
+      auto face = withinStep ? surfaceBehind(s.r, hit, s.centre) : std::nullopt;
+      if (face && face->y >= s.walkableCos && glm::dot(*face, n) < 0.995f) {
+        s.result.grounded = true;
+        break;
+      }
+      s.landedSteep = true;
     }
     if (pass == Pass::Side) {
       // Steep ground and edges above the step height are walls: slide around them, never up.
-      bool tooHigh = hit.point.y > footY + s.r.desc.stepOffset + 1e-3f;
-      if (walkable && n.y < 0.999f && tooHigh && isEdge(s.r, hit, s.centre)) walkable = false;
+      bool tooHigh = hit.point.y > s.startFootY + s.r.desc.stepOffset + 1e-3f;
+      if (walkable && n.y < 0.999f && tooHigh) {
+        auto face = surfaceBehind(s.r, hit, s.centre);
+        if (face && glm::dot(*face, n) < 0.995f) walkable = false;
+      }
       if (!walkable) {
         glm::vec3 flat(n.x, 0.0f, n.z);
         if (glm::length(flat) > 1e-4f) n = glm::normalize(flat);
@@ -274,19 +290,35 @@ MoveResult CapsuleMover::move(ControllerRecord& r, glm::vec3 motion, float frame
   if (s.moveLength > kTiny) s.moveDirection = motion / s.moveLength;
 
   s.centre = depenetrate(r, s.centre);
+  s.startFootY = s.centre.y - r.desc.height * 0.5f;
   glm::vec3 horizontal(motion.x, 0.0f, motion.z);
   bool walking = glm::length(horizontal) > kTiny;
+  glm::vec3 side(motion.x, std::max(motion.y, 0.0f), motion.z);
+  float fall = std::max(-motion.y, 0.0f);
 
-  // Lift by the step offset first, so low steps pass under the capsule's rounded bottom.
-  float lifted = 0.0f;
+  // Lift by the step offset first, so low steps pass under the capsule's rounded bottom; then
+  // slide along the way and settle down again.
+  bool stepped = false;
   if (walking && r.desc.stepOffset > 0) {
-    float before = s.centre.y;
+    MoveState before = s;
     slide(s, glm::vec3(0.0f, r.desc.stepOffset, 0.0f), Pass::Vertical, 1);
-    lifted = s.centre.y - before;
+    float lifted = s.centre.y - before.centre.y;
+    slide(s, side, Pass::Side, kSlideIterations);
+    slide(s, glm::vec3(0.0f, -(lifted + fall), 0.0f), Pass::Vertical, kSlideIterations);
+    stepped = true;
+    if (s.landedSteep && !s.result.grounded) {
+      // The lift only carried us onto a slope too steep to stand on: walk as if without it.
+      s.centre = before.centre;
+      s.result = before.result;
+      s.contacts = std::move(before.contacts);
+      s.landedSteep = false;
+      stepped = false;
+    }
   }
-  slide(s, glm::vec3(motion.x, std::max(motion.y, 0.0f), motion.z), Pass::Side, kSlideIterations);
-  float down = lifted + std::max(-motion.y, 0.0f);
-  if (down > kTiny) slide(s, glm::vec3(0.0f, -down, 0.0f), Pass::Vertical, kSlideIterations);
+  if (!stepped) {
+    slide(s, side, Pass::Side, kSlideIterations);
+    if (fall > kTiny) slide(s, glm::vec3(0.0f, -fall, 0.0f), Pass::Vertical, kSlideIterations);
+  }
 
   r.desc.position = s.centre - r.desc.center;
   btCollisionObject* object = r.collider->object.get();

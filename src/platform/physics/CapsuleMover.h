@@ -4,6 +4,7 @@
 #include "platform/physics/ControllerSet.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -38,7 +39,9 @@ class CapsuleMover {
   Hit sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to) const;
   void slide(MoveState& s, glm::vec3 motion, Pass pass, int iterations);
   void note(MoveState& s, const Hit& hit);
-  bool isEdge(const ControllerRecord& r, const Hit& hit, glm::vec3 centre) const;
+  /// Normal of the surface just past a touch point, seen from above (edge or slope?).
+  std::optional<glm::vec3> surfaceBehind(const ControllerRecord& r, const Hit& hit,
+                                         glm::vec3 centre) const;
 
   BulletWorld& bullet_;
   const PhysicsRegistry& registry_;

@@ -1,2 +1,4 @@
 doors_test(physics_tests
-  platform/physics/BodiesTest.cpp)
+  platform/physics/BodiesTest.cpp
+  platform/physics/TriggersTest.cpp
+  platform/physics/ControllerTest.cpp)
