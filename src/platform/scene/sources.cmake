@@ -1,0 +1,6 @@
+target_sources(platform PRIVATE
+  scene/Asset.cpp
+  scene/BindableEvent.cpp
+  scene/TypeRegistry.cpp
+  scene/Engine.cpp
+  scene/SceneBuilder.cpp)

@@ -1,0 +1,3 @@
+target_sources(platform PRIVATE
+  time/FrameClock.cpp
+  time/Scheduler.cpp)

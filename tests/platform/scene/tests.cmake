@@ -1,0 +1,1 @@
+doors_test(scene_tests platform/scene/SceneFileTest.cpp)

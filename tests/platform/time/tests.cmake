@@ -1,0 +1,1 @@
+doors_test(time_tests platform/time/FrameClockTest.cpp)
