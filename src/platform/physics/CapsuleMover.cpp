@@ -20,8 +20,13 @@ bool obstacle(const PhysicsRegistry& registry, const ControllerRecord& r, const 
 
 bool proxyMeets(const PhysicsRegistry& registry, const ControllerRecord& r,
                 const btBroadphaseProxy* proxy) {
-  return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) &
-          registry.layers().mask(r.desc.layer)) != 0;
+  if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & registry.layers().mask(r.desc.layer)))
+    return false;
+  // Our own capsule overlaps every sweep: testing it would cost a penetration solve each time.
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object == r.collider->object.get()) return false;
+  if (object->getUserIndex() != static_cast<int>(ObjectKind::Collider)) return true;
+  return obstacle(registry, r, static_cast<const ColliderRecord*>(object->getUserPointer()));
 }
 
 /// Closest solid hit of a sweep; triggers passed on the way are listed with their fraction.
@@ -131,7 +136,8 @@ struct CapsuleMover::MoveState {
   bool landedSteep = false;  ///< the settling pass ended on ground too steep to stand on
 };
 
-CapsuleMover::Hit CapsuleMover::sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to) const {
+CapsuleMover::Hit CapsuleMover::sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to,
+                                      float travelled) const {
   Hit out;
   glm::vec3 delta = to - from;
   if (glm::dot(delta, delta) < kTiny * kTiny) return out;
@@ -142,7 +148,7 @@ CapsuleMover::Hit CapsuleMover::sweep(ControllerRecord& r, glm::vec3 from, glm::
   bullet_.world().convexSweepTest(shape, a, b, callback);
   float reached = callback.m_closestHitFraction;
   for (auto& [fraction, id] : callback.triggers) {
-    if (fraction <= reached &&
+    if (fraction <= std::min(reached, travelled) &&
         std::find(r.crossedTriggers.begin(), r.crossedTriggers.end(), id) == r.crossedTriggers.end())
       r.crossedTriggers.push_back(id);
   }
@@ -207,12 +213,14 @@ void CapsuleMover::slide(MoveState& s, glm::vec3 motion, Pass pass, int iteratio
     float len = glm::length(remaining);
     if (len < kTiny) break;
     glm::vec3 dir = remaining / len;
-    Hit hit = sweep(s.r, s.centre, s.centre + remaining);
+    // Swept a gap further, so a surface the move ends within a gap of still counts as touched.
+    float reach = len + s.gap;
+    Hit hit = sweep(s.r, s.centre, s.centre + dir * reach, len / reach);
     if (!hit.hit) {
       s.centre += remaining;
       break;
     }
-    float advance = std::max(0.0f, hit.fraction * len - s.gap);
+    float advance = std::clamp(hit.fraction * reach - s.gap, 0.0f, len);
     s.centre += dir * advance;
     note(s, hit);
     glm::vec3 n = hit.normal;

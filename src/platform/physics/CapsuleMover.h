@@ -36,7 +36,9 @@ class CapsuleMover {
 
   struct MoveState;
 
-  Hit sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to) const;
+  /// Closest obstacle from `from` to `to`; triggers met before `travelled` (a fraction of the
+  /// way) are noted as crossed.
+  Hit sweep(ControllerRecord& r, glm::vec3 from, glm::vec3 to, float travelled) const;
   void slide(MoveState& s, glm::vec3 motion, Pass pass, int iterations);
   void note(MoveState& s, const Hit& hit);
   /// Normal of the surface just past a touch point, seen from above (edge or slope?).

@@ -51,6 +51,34 @@ TEST_F(Controller, StandsGroundedOnAFloorAndNotInTheAir) {
   EXPECT_FALSE(up.grounded);
 }
 
+TEST_F(Controller, StaysGroundedEveryFrameWhilePressedDown) {
+  // The movement code presses down at 2 units/s while grounded: less than the skin per frame.
+  const float rates[] = {30.0f, 60.0f, 144.0f};
+  const float skins[] = {0.01f, 0.08f};
+  floor();
+  for (float skin : skins) {
+    ControllerDesc d;
+    d.center = {0, 1, 0};
+    d.skinWidth = skin;
+    d.position = {0, 0.5f, 0};
+    player = world.addController(d);
+    for (float rate : rates) {
+      SCOPED_TRACE(testing::Message() << "skin " << skin << " at " << rate << " fps");
+      float dt = 1.0f / rate;
+      walk({0, -20, 0}, 0.5f, dt);  // land
+      float height = feet().y;
+      int grounded = 0, frames = 0;
+      for (; frames < int(rate); ++frames)
+        grounded += world.moveController(player, glm::vec3(1.0f, -2.0f, 0) * dt, dt).grounded;
+      EXPECT_EQ(grounded, frames);
+      EXPECT_NEAR(feet().y, height, 1e-3f);
+      EXPECT_LE(feet().y, skin + 1e-3f);
+      world.setControllerPosition(player, {0, 0.5f, 0});
+    }
+    world.removeController(player);
+  }
+}
+
 TEST_F(Controller, VelocityIsTheDistanceMadeOverTheFrameTime) {
   floor();
   staticBox({0, 1, 3}, {10, 2, 1});  // wall at z = 2.5
