@@ -45,6 +45,10 @@ std::vector<TriggerEvent> PhysicsWorld::step() {
   return impl_->triggers.update(impl_->bullet, impl_->registry, impl_->controllers);
 }
 
+std::vector<ColliderId> PhysicsWorld::triggerPartners(ColliderId id) const {
+  return impl_->triggers.partners(id);
+}
+
 // Colliders
 
 ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {

@@ -32,6 +32,9 @@ class PhysicsWorld {
   /// of the trigger and then of the other collider.
   std::vector<TriggerEvent> step();
 
+  /// Colliders in a trigger pair with `id` as of the last step (what its removal would end).
+  std::vector<ColliderId> triggerPartners(ColliderId id) const;
+
   // Colliders
   ColliderId addCollider(const ColliderDesc& desc);
   void removeCollider(ColliderId id);

@@ -103,6 +103,15 @@ std::vector<TriggerEvent> TriggerTracker::update(BulletWorld& bullet,
   return events;
 }
 
+std::vector<ColliderId> TriggerTracker::partners(ColliderId id) const {
+  std::vector<ColliderId> out;
+  for (const TriggerPair& p : previous_) {
+    if (p.trigger == id) out.push_back(p.other);
+    else if (p.other == id) out.push_back(p.trigger);
+  }
+  return out;
+}
+
 std::vector<TriggerEvent> TriggerTracker::diff(const std::vector<TriggerPair>& before,
                                                const std::vector<TriggerPair>& now) {
   std::vector<TriggerPair> left, entered;

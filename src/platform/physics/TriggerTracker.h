@@ -31,6 +31,9 @@ class TriggerTracker {
   std::vector<TriggerEvent> update(BulletWorld& bullet, const PhysicsRegistry& registry,
                                    const ControllerSet& controllers);
 
+  /// The colliders paired with `id` as of the last update, in pair order.
+  std::vector<ColliderId> partners(ColliderId id) const;
+
   /// Events between two sorted pair lists.
   static std::vector<TriggerEvent> diff(const std::vector<TriggerPair>& before,
                                         const std::vector<TriggerPair>& now);

@@ -1,10 +1,20 @@
 target_sources(platform PRIVATE
+  physics/BoxCollider.cpp
   physics/BulletWorld.cpp
+  physics/CapsuleCollider.cpp
   physics/CapsuleMover.cpp
+  physics/CharacterController.cpp
+  physics/Collider.cpp
   physics/ControllerSet.cpp
   physics/LayerMatrix.cpp
+  physics/MeshCollider.cpp
+  physics/PhysicsRegistration.cpp
   physics/PhysicsRegistry.cpp
+  physics/PhysicsSettings.cpp
+  physics/PhysicsSystem.cpp
   physics/PhysicsWorld.cpp
+  physics/Rigidbody.cpp
   physics/ShapeBuilder.cpp
+  physics/SphereCollider.cpp
   physics/TriggerTracker.cpp
   physics/WorldQueries.cpp)
