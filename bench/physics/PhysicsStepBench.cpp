@@ -104,5 +104,3 @@ void BM_RoomControllerMove(benchmark::State& state) {
 BENCHMARK(BM_RoomControllerMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -37,11 +37,8 @@ bool receives(const Component& c) {
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) { addPhysicsSection(engine); }
 
-PhysicsSystem::~PhysicsSystem() {
-  // Components outliving the system (the engine tears systems down last) must not call back.
-  for (Collider* c : colliders_) c->system_ = nullptr;
-  for (Rigidbody* b : bodies_) b->system_ = nullptr;
-}
+// The engine runs every component's onDestroy (which unregisters it) before its systems go.
+PhysicsSystem::~PhysicsSystem() = default;
 
 Collider* PhysicsSystem::colliderOf(uint64_t tag) const {
   Handle h{uint32_t(tag >> 32), uint32_t(tag)};
@@ -65,6 +62,7 @@ void PhysicsSystem::add(Collider& c) {
   d.userTag = tagOf(c);
   c.id_ = world_.addCollider(d);
   c.appliedLayer_ = d.layer;
+  c.appliedPose_.position = Vec3(NAN);  // nothing placed yet
   place(c, true);
 }
 
@@ -103,10 +101,10 @@ void PhysicsSystem::reshape(Collider& c) {
   world_.setColliderTrigger(c.id_, c.isTrigger_);
 }
 
-void PhysicsSystem::place(Collider& c, bool force) {
+void PhysicsSystem::place(Collider& c, bool recheck) {
   Transform& t = c.transform();
   int layer = c.object().layer();
-  if (!force && t.version() == c.poseVersion_ && layer == c.appliedLayer_) return;
+  if (!recheck && t.version() == c.poseVersion_ && layer == c.appliedLayer_) return;
   c.poseVersion_ = t.version();
   if (layer != c.appliedLayer_) {
     world_.setColliderLayer(c.id_, layer);
@@ -124,7 +122,7 @@ void PhysicsSystem::place(Collider& c, bool force) {
   if (body != c.body_) {
     c.body_ = body;
     world_.setColliderBody(c.id_, body ? body->id_ : BodyId{}, pose);
-  } else if (!force && near(pose, c.appliedPose_) && scale == c.appliedScale_) {
+  } else if (near(pose, c.appliedPose_) && scale == c.appliedScale_) {
     return;
   }
   world_.setColliderPose(c.id_, pose, scale);

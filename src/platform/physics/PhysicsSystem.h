@@ -97,7 +97,9 @@ class PhysicsSystem : public System {
   Collider* colliderOf(ColliderId id) const { return colliderOf(world_.colliderTag(id)); }
   QueryFilter filter(uint32_t layerMask, TriggerQuery triggers, ObjectRef ignore) const;
   RaycastHit toHit(const QueryHit& hit) const;
-  void place(Collider& c, bool force);
+  /// Brings a collider's body, pose and layer up to date; without `recheck` only when its
+  /// transform or layer changed since the last time.
+  void place(Collider& c, bool recheck);
   void placeController(CharacterController& cc);
   void writeBack();
   void dispatch(const std::vector<TriggerEvent>& events);
