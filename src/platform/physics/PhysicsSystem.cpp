@@ -71,7 +71,7 @@ void PhysicsSystem::remove(Collider& c) {
   if (!unloading_ && c.id_) {
     for (ColliderId partner : world_.triggerPartners(c.id_)) {
       Collider* other = colliderOf(partner);
-      if (other && other != &c && other->live_) deliver(*other, c, false);
+      if (other && other != &c && other->live_) deliver(tagOf(*other), tagOf(c), false);
     }
   }
   if (c.isController())
@@ -256,25 +256,30 @@ void PhysicsSystem::dispatch(const std::vector<TriggerEvent>& events) {
     bool enter = e.phase == TriggerPhase::Enter;
     // Checked again here: an earlier handler of this step may have switched either off.
     if (enter && !(receives(*a) && receives(*b))) continue;
-    deliver(*a, *b, enter);
-    deliver(*b, *a, enter);
+    deliver(e.triggerTag, e.otherTag, enter);
+    deliver(e.otherTag, e.triggerTag, enter);
   }
 }
 
-void PhysicsSystem::deliver(Collider& to, Collider& other, bool enter) {
-  ObjectRef targets[2] = {to.gameObject(), nullptr};
-  if (Rigidbody* body = to.body_.get(); body && &body->object() != &to.object())
+void PhysicsSystem::deliver(uint64_t toTag, uint64_t otherTag, bool enter) {
+  Collider* to = colliderOf(toTag);
+  if (!to) return;
+  ObjectRef targets[2] = {to->gameObject(), nullptr};
+  if (Rigidbody* body = to->body_.get(); body && &body->object() != &to->object())
     targets[1] = body->gameObject();
   for (ObjectRef& target : targets) {
     Object* o = target.get();
-    if (!o || o->isBeingDestroyed() || !o->activeInHierarchy()) continue;
+    if (!o) continue;
     for (Ref<Component>& ref : o->getComponents<Component>()) {
+      // Looked up again before every call: a handler may have torn anything down.
       Component* c = ref.get();
-      if (!c || !receives(*c)) continue;
+      Collider* other = colliderOf(otherTag);
+      if (!other) return;
+      if (!c || !target || o->isBeingDestroyed() || !o->activeInHierarchy() || !receives(*c)) continue;
       if (enter)
-        engine_.call(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
+        engine_.call(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
       else
-        engine_.call(*c, "onTriggerExit", [&] { c->onTriggerExit(other); });
+        engine_.call(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
     }
   }
 }
@@ -290,15 +295,17 @@ CollisionFlags PhysicsSystem::move(CharacterController& cc, Vec3 motion) {
   cc.grounded_ = r.grounded;
   cc.velocity_ = r.velocity;
   CollisionFlags flags{r.grounded, r.sides, r.above};
-  for (const ControllerContact& contact : contacts) deliverHit(cc, contact);
+  Ref<CharacterController> self = cc.selfRef<CharacterController>();
+  for (const ControllerContact& contact : contacts) deliverHit(self, contact);
   return flags;
 }
 
-void PhysicsSystem::deliverHit(CharacterController& cc, const ControllerContact& contact) {
+void PhysicsSystem::deliverHit(Ref<CharacterController> self, const ControllerContact& contact) {
   Collider* hitCollider = colliderOf(contact.colliderTag);
-  if (!hitCollider || cc.object().isBeingDestroyed() || !cc.object().activeInHierarchy()) return;
+  if (!self || !hitCollider) return;
+  CharacterController& cc = *self;
   ControllerHit hit;
-  hit.controller = cc.selfRef<CharacterController>();
+  hit.controller = self;
   hit.collider = hitCollider->selfRef<Collider>();
   hit.rigidbody = hitCollider->body_;
   hit.gameObject = hitCollider->gameObject();
@@ -306,8 +313,10 @@ void PhysicsSystem::deliverHit(CharacterController& cc, const ControllerContact&
   hit.normal = contact.normal;
   hit.moveDirection = contact.moveDirection;
   hit.moveLength = contact.moveLength;
-  for (Ref<Component>& ref : cc.object().getComponents<Component>()) {
+  ObjectRef owner = cc.gameObject();
+  for (Ref<Component>& ref : owner->getComponents<Component>()) {
     Component* c = ref.get();
+    if (!self || !owner) return;
     if (c && receives(*c)) engine_.call(*c, "onControllerHit", [&] { c->onControllerHit(hit); });
   }
 }

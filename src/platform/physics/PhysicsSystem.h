@@ -103,8 +103,9 @@ class PhysicsSystem : public System {
   void placeController(CharacterController& cc);
   void writeBack();
   void dispatch(const std::vector<TriggerEvent>& events);
-  void deliver(Collider& to, Collider& other, bool enter);
-  void deliverHit(CharacterController& cc, const ControllerContact& contact);
+  /// Hands one trigger change to the components of `toTag`'s object and of its body's object.
+  void deliver(uint64_t toTag, uint64_t otherTag, bool enter);
+  void deliverHit(Ref<CharacterController> self, const ControllerContact& contact);
 
   Engine& engine_;
   PhysicsWorld world_;

@@ -62,6 +62,32 @@ TEST_F(Scene, ChildCollidersBelongToTheBodyAndEventsReachTheBodysObject) {
   (void)zone;
 }
 
+TEST_F(Scene, DisabledComponentsAndInactiveObjectsHearNothing) {
+  ObjectRef zone = wall("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  zone->addComponent<Contacts>();
+  zone->addComponent<Contacts>()->setEnabled(false);
+  ObjectRef crate = body("Crate", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  ObjectRef child = object("Label", {0, 0, 0}, crate);
+  child->addComponent<Contacts>();  // no collider of its own: not a receiver
+  steps(1);
+  EXPECT_EQ(take(), (Names{"Zone enter Crate"}));
+}
+
+TEST_F(Scene, AHandlerThatLoadsASceneAtOnceEndsTheStepsDispatchSafely) {
+  ObjectRef zone = wall("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  auto contacts = zone->addComponent<Contacts>();
+  for (const char* name : {"A", "B", "C"}) body(name, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  contacts->onEnter = [&](Collider&) {
+    t.load(R"({"objects": [{"name": "Fresh", "components": [{"type": "BoxCollider"}]}]})");
+  };
+  steps(1);
+  EXPECT_EQ(take(), (Names{"Zone enter A"}));
+  steps(2);
+  EXPECT_TRUE(take().empty());
+  ASSERT_TRUE(engine.find("Fresh"));
+  EXPECT_EQ(physics.raycast({0, 5, 0}, {0, -1, 0})->object->name, "Fresh");
+}
+
 struct GoneCase {
   const char* name;
   void (*make)(Engine&, ObjectRef);
