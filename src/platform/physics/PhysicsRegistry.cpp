@@ -82,8 +82,9 @@ void PhysicsRegistry::link(ColliderRecord& c) {
 }
 
 void PhysicsRegistry::unlink(ColliderRecord& c) {
-  if (!c.inWorld || !c.object) return;
-  bullet_.world().removeCollisionObject(c.object.get());
+  if (!c.inWorld) return;
+  // A compound child has no object of its own; it is out once its body is rebuilt without it.
+  if (c.object) bullet_.world().removeCollisionObject(c.object.get());
   c.inWorld = false;
 }
 
@@ -336,6 +337,7 @@ void PhysicsRegistry::rebuildBody(BodyRecord& b) {
   b.children.clear();
   for (ColliderRecord* c : b.colliders) {
     c->childIndex = -1;
+    if (!c->object) c->inWorld = false;
     if (c->trigger || !c->enabled) continue;
     c->childIndex = static_cast<int>(b.children.size());
     compound->addChildShape(toBt(c->pose) * shapeOffset(c->shape, c->scale), c->btShape.get());

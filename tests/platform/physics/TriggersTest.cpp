@@ -105,6 +105,25 @@ TEST_F(Triggers, ATriggerOnADynamicBodyFollowsItAndMeetsStaticGeometry) {
   EXPECT_NEAR(world.bodyPose(b.body).position.y, 0.5f, 0.03f);
 }
 
+TEST_F(Triggers, ABodysColliderMadeATriggerAtRunTimeStopsHoldingItUp) {
+  floor(1);
+  Body b = dynamicBody({0, 0.5f, 0}, box({1, 1, 1}), 10);
+  run(10);
+  ASSERT_NEAR(world.bodyPose(b.body).position.y, 0.5f, 0.02f);
+  world.setColliderTrigger(b.collider, true);
+  EXPECT_EQ(describe(run(1)), (Names{"enter 10/1"}));  // now a trigger touching the floor
+  run(30);
+  EXPECT_LT(world.bodyPose(b.body).position.y, -1.0f);  // nothing solid left on the body
+  auto hit = world.raycast({0, 10, 0}, {0, -1, 0}, 20, {kAllLayers, TriggerQuery::Include, {}});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->colliderTag, 1u);  // the floor: the falling trigger is below it
+  world.setBodyPose(b.body, at({0, 3, 0}));
+  world.setColliderTrigger(b.collider, false);  // solid again: lands
+  auto events = describe(run(100));
+  EXPECT_EQ(events, (Names{"leave 10/1"}));
+  EXPECT_NEAR(world.bodyPose(b.body).position.y, 0.5f, 0.03f);
+}
+
 TEST_F(Triggers, TwoTriggersMakeOneEventPerPair) {
   trigger({0, 0, 0}, {2, 2, 2}, 100);
   Body b = dynamicBody({0, 0, 0}, box({1, 1, 1}), 10, true);
