@@ -203,6 +203,61 @@ TEST_F(Bodies, MovedStaticCollidersAreFoundAndFeltAtTheirNewPlace) {
   EXPECT_NEAR(up->point.y, 1.0f + 2.0f, 1e-3f);  // width 2 scaled by 2 now stands 4 tall
 }
 
+enum class Seen { Solid, Trigger, None };
+
+struct Transition {
+  const char* step;
+  void (*apply)(PhysicsWorld&, World::Body&);
+  Seen seen;
+  bool onBody;
+};
+
+TEST_F(Bodies, AColliderSurvivesEveryChangeOfStateInAnyOrder) {
+  const Transition steps[] = {
+      {"start", [](PhysicsWorld&, Body&) {}, Seen::Solid, true},
+      {"trigger on", [](PhysicsWorld& w, Body& b) { w.setColliderTrigger(b.collider, true); }, Seen::Trigger, true},
+      {"disabled", [](PhysicsWorld& w, Body& b) { w.setColliderEnabled(b.collider, false); }, Seen::None, true},
+      {"trigger off while disabled", [](PhysicsWorld& w, Body& b) { w.setColliderTrigger(b.collider, false); }, Seen::None, true},
+      {"enabled", [](PhysicsWorld& w, Body& b) { w.setColliderEnabled(b.collider, true); }, Seen::Solid, true},
+      {"body disabled", [](PhysicsWorld& w, Body& b) { w.setBodyEnabled(b.body, false); }, Seen::None, true},
+      {"trigger on, body off", [](PhysicsWorld& w, Body& b) { w.setColliderTrigger(b.collider, true); }, Seen::None, true},
+      {"body enabled", [](PhysicsWorld& w, Body& b) { w.setBodyEnabled(b.body, true); }, Seen::Trigger, true},
+      {"detached", [](PhysicsWorld& w, Body& b) { w.setColliderBody(b.collider, {}, at({0, 1, 0})); }, Seen::Trigger, false},
+      {"trigger off, static", [](PhysicsWorld& w, Body& b) { w.setColliderTrigger(b.collider, false); }, Seen::Solid, false},
+      {"attached again", [](PhysicsWorld& w, Body& b) { w.setColliderBody(b.collider, b.body, at({0, 0, 0})); }, Seen::Solid, true},
+      {"resized", [](PhysicsWorld& w, Body& b) { w.setColliderShape(b.collider, box({3, 1, 3})); }, Seen::Solid, true},
+      {"dynamic and back", [](PhysicsWorld& w, Body& b) { w.setBodyKinematic(b.body, false); w.setBodyKinematic(b.body, true); }, Seen::Solid, true},
+      {"layer 5", [](PhysicsWorld& w, Body& b) { w.setBodyLayer(b.body, 5); }, Seen::Solid, true},
+      {"body removed", [](PhysicsWorld& w, Body& b) { w.removeBody(b.body); }, Seen::Solid, false},
+  };
+  Body b = dynamicBody({0, 1, 0}, box({1, 1, 1}), 7, true);
+  ColliderDesc zoneDesc;
+  zoneDesc.shape = box({6, 6, 6});
+  zoneDesc.trigger = true;
+  zoneDesc.userTag = 100;
+  world.addCollider(zoneDesc);  // a zone around it all, so every step also tracks pairs
+  for (const Transition& t : steps) {
+    SCOPED_TRACE(t.step);
+    t.apply(world, b);
+    run(2);
+    auto solid = world.raycast({0, 10, 0}, {0, -1, 0}, 20, {kAllLayers, TriggerQuery::Ignore, {}});
+    auto any = world.raycast({0.0f, 10, 0}, {0, -1, 0}, 20,
+                             {kAllLayers, TriggerQuery::Include,
+                              [&](ColliderId c) { return world.colliderTag(c) == 100u; }});
+    EXPECT_EQ(bool(solid), t.seen == Seen::Solid);
+    EXPECT_EQ(bool(any), t.seen != Seen::None);
+    if (any) {
+      EXPECT_EQ(any->collider, b.collider);
+      EXPECT_NEAR(any->point.y, 1.5f, 1e-3f);
+      EXPECT_EQ(bool(any->body), t.onBody);
+    }
+    EXPECT_EQ(world.colliderBounds(b.collider).has_value(), t.seen != Seen::None);
+  }
+  auto wide = world.raycast({1.4f, 10, 0}, {0, -1, 0}, 20, {kAllLayers, TriggerQuery::Ignore, {}});
+  ASSERT_TRUE(wide);  // the resize stuck through everything after it
+  EXPECT_EQ(wide->collider, b.collider);
+}
+
 TEST_F(Bodies, StaleHandlesAreIgnored) {
   Body b = dynamicBody({0, 1, 0}, sphere(0.5f), 1);
   world.removeBody(b.body);
