@@ -1,0 +1,1 @@
+doors_bench(physics_bench physics/PhysicsStepBench.cpp)
