@@ -81,9 +81,7 @@ void collect(Object& object, const UiFrame& frame, Canvas& canvas, std::vector<U
   }
 }
 
-}  // namespace
-
-std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
+std::vector<RootCanvas> rootCanvases(Engine& engine) {
   std::vector<RootCanvas> canvases;
   for (Component* c : engine.components())
     if (auto* canvas = dynamic_cast<Canvas*>(c);
@@ -91,8 +89,18 @@ std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
       canvases.push_back({canvas, canvases.size()});
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const RootCanvas& a, const RootCanvas& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+  return canvases;
+}
+
+}  // namespace
+
+void UiSystem::syncCanvases(Engine& engine) {
+  for (const RootCanvas& rc : rootCanvases(engine)) rc.canvas->sync();
+}
+
+std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
   std::vector<UiDrawItem> items;
-  for (const RootCanvas& rc : canvases) {
+  for (const RootCanvas& rc : rootCanvases(engine)) {
     rc.canvas->sync();
     collect(rc.canvas->object(), rc.canvas->frame(), *rc.canvas, items);
   }
@@ -113,6 +121,7 @@ PointerRouter::Hit topmost(const std::vector<UiDrawItem>& items, Vec2 p) {
 ObjectRef UiSystem::elementAt(Engine& engine, Vec2 screenPixels) { return topmost(drawList(engine), screenPixels).element; }
 
 void UiSystem::pointer(Engine& engine) {
+  syncCanvases(engine);
   std::vector<PointerSample> samples = pointerSource ? pointerSource() : impl_->pending;
 
   const PointerSample* primary = nullptr;
@@ -151,6 +160,8 @@ const Font* UiSystem::font() {
 }
 
 void UiSystem::render(Engine& engine) {
+  // Camera canvases follow their cameras, which moved since the pointer stage.
+  syncCanvases(engine);
   if (!impl_->options.draw || impl_->rendererFailed) return;
   std::vector<UiDrawItem> items = drawList(engine);
   if (!impl_->renderer) {

@@ -79,6 +79,9 @@ class UiSystem : public System {
   /// world position of an overlay element is its screen position).
   Vec2 worldToScreenPoint(ObjectRef camera, Vec3 world) const;
 
+  /// Places every canvas for the current screen (and its camera); runs in the pointer and render
+  /// stages, and for code that needs the layout of a new screen size at once.
+  void syncCanvases(Engine& engine);
   /// Lays out every canvas and lists what it draws, bottom first.
   std::vector<UiDrawItem> drawList(Engine& engine);
   /// The topmost element catching taps under a screen point, or null.

@@ -1,0 +1,2 @@
+doors_test(ui_tests
+  platform/ui/LayoutTest.cpp)
