@@ -2,6 +2,7 @@
 
 // A test engine with the UI system and types, a pointer-event recorder and finger helpers.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,13 +70,16 @@ struct UiTest : testing_support::TestEngine {
 /// the lower-left corner in canvas units.
 inline std::string box(const std::string& name, platform::Vec2 position, platform::Vec2 size,
                        const std::string& moreComponents = "", const std::string& children = "") {
-  auto v = [](platform::Vec2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
-  std::string s = R"({ "name": ")" + name + R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0],
-      "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": )" + v(position) + R"(, "sizeDelta": )" + v(size) + " }";
-  if (!moreComponents.empty()) s += ", " + moreComponents;
-  s += " ]";
-  if (!children.empty()) s += R"(, "children": [ )" + children + " ]";
-  return s + " }";
+  char numbers[128];
+  std::snprintf(numbers, sizeof numbers, R"("anchoredPosition": [%g, %g], "sizeDelta": [%g, %g])", position.x,
+                position.y, size.x, size.y);
+  std::string s = R"({ "name": ")";
+  s.append(name).append(R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],)");
+  s.append(R"( "pivot": [0, 0], )").append(numbers).append(" }");
+  if (!moreComponents.empty()) s.append(", ").append(moreComponents);
+  s.append(" ]");
+  if (!children.empty()) s.append(R"(, "children": [ )").append(children).append(" ]");
+  return s.append(" }");
 }
 
 }  // namespace ui_testing

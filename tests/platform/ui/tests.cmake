@@ -1,2 +1,3 @@
 doors_test(ui_tests
-  platform/ui/LayoutTest.cpp)
+  platform/ui/LayoutTest.cpp
+  platform/ui/PointerRoutingTest.cpp)
