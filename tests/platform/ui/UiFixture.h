@@ -41,6 +41,33 @@ class PointerProbe : public platform::Component {
   }
 };
 
+/// Receives bound events: writes "<name>.<op> <argument>" into the journal.
+class ValueProbe : public platform::Component {
+ public:
+  platform::BindableEvent out;
+  void Got(float v) { note("Got " + fmt(v)); }
+  void Flag(bool on) { note(std::string("Flag ") + (on ? "true" : "false")); }
+  void Vec(platform::Vec2 v) { note("Vec " + fmt(v.x) + "," + fmt(v.y)); }
+  void Bare() { note("Bare"); }
+
+ private:
+  static std::string fmt(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+  }
+  void note(const std::string& what) {
+    if (testing_support::Recorder::journal) testing_support::Recorder::journal->push_back(object().name + "." + what);
+  }
+};
+
+/// Records the GUI facts each time the GUI pass runs.
+class GuiProbe : public platform::Component {
+ public:
+  std::vector<platform::GuiFacts> seen;
+  void onGui() override { seen.push_back(platform::UiSystem::guiOf(engine())); }
+};
+
 inline platform::PointerSample press(int id, platform::Vec2 p) { return {id, p, true, true, false, false}; }
 inline platform::PointerSample hold(int id, platform::Vec2 p) { return {id, p, true, false, false, false}; }
 inline platform::PointerSample lift(int id, platform::Vec2 p) { return {id, p, false, false, true, false}; }
@@ -52,6 +79,14 @@ struct UiTest : testing_support::TestEngine {
   explicit UiTest(glm::ivec2 screen = {1920, 1080}) : ui(engine.addSystem<platform::UiSystem>()) {
     platform::registerUiTypes(engine.types());
     engine.types().add<PointerProbe>("PointerProbe").field("handles", &PointerProbe::handles);
+    engine.types()
+        .add<ValueProbe>("ValueProbe")
+        .field("out", &ValueProbe::out)
+        .op("Got", &ValueProbe::Got)
+        .op("Flag", &ValueProbe::Flag)
+        .op("Vec", &ValueProbe::Vec)
+        .op("Bare", &ValueProbe::Bare);
+    engine.types().add<GuiProbe>("GuiProbe");
     ui.setScreenSize(screen);
     ui.dragThresholdPixels = 0;
   }

@@ -1,3 +1,4 @@
 doors_test(ui_tests
   platform/ui/LayoutTest.cpp
-  platform/ui/PointerRoutingTest.cpp)
+  platform/ui/PointerRoutingTest.cpp
+  platform/ui/WidgetsTest.cpp)
