@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "UiFixture.h"
 
 using namespace platform;
@@ -201,4 +203,23 @@ TEST(PointerRouting, PointerSourceGivesTheFullStateEachFrame) {
   t.frames(1);
   t.frames(1);
   EXPECT_EQ(t.take(), (Journal{"Stick.down 1", "Stick.up 1"})) << "a source that stops naming a finger lifts it";
+}
+
+TEST(PointerRouting, AHigherSortOrderCanvasIsOnTopWhateverItsPlaceInTheFile) {
+  UiTest t;
+  t.load(R"({ "objects": [
+    { "name": "Hud", "components": [ { "type": "Canvas", "sortOrder": 5 } ], "children": [ )" +
+         box("Hint", {0, 0}, {500, 500}, R"({ "type": "Image" }, { "type": "PointerProbe" })") + R"( ] },
+    { "name": "Controls", "components": [ { "type": "Canvas" } ], "children": [ )" +
+         box("Pad", {0, 0}, {500, 500}, R"({ "type": "Image" }, { "type": "PointerProbe" })") + " ] } ] }");
+  t.take();
+  t.step({tap(1, {100, 100})});
+  EXPECT_EQ(t.take(), (Journal{"Hint.down 1", "Hint.up 1", "Hint.click 1"}));
+  auto items = t.ui.drawList(t.engine);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].graphic->object().name, "Pad") << "drawn first, under the higher order";
+
+  t.engine.find("Hud")->getComponent<Canvas>()->setEnabled(false);
+  t.step({tap(1, {100, 100})});
+  EXPECT_EQ(t.take(), (Journal{"Pad.down 1", "Pad.up 1", "Pad.click 1"})) << "a disabled canvas draws and takes nothing";
 }
