@@ -7,7 +7,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/app/Headless.h"
-#include "platform/input/Input.h"
+#include "platform/app/PlatformSetup.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
   config.dataDir = dataDir.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(dataDir);
   if (!headless) platform::setLogFile(config.dataDir / "doors52.log");
   platform::Engine engine(config);
-  // Input comes first so every later stage of a frame sees that frame's events.
-  engine.addSystem<platform::Input>().setScreenSize({1280, 720});
+  platform::installPlatform(engine, {.audioOutput = !headless});
   registerGameTypes(engine.types());
 
   try {

@@ -1,0 +1,5 @@
+doors_test(render_tests
+  platform/render/FrameBenchTest.cpp
+  platform/render/OffscreenRenderTest.cpp
+  platform/render/PrimitiveMeshTest.cpp
+  platform/render/RenderQueueTest.cpp)
