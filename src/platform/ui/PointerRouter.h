@@ -12,7 +12,8 @@ namespace platform {
 class Engine;
 
 /// Turns pointer samples into UI events. Keeps, per finger, the objects that took its press, so
-/// that finger's drag and release reach them wherever it moves.
+/// that finger's drag and release reach them wherever it moves (and through a scene load, if they
+/// survive it; handles to objects that are gone just read as null).
 class PointerRouter {
  public:
   struct Hit {
@@ -24,10 +25,6 @@ class PointerRouter {
 
   /// Sends the events of one frame's samples.
   void route(Engine& engine, const std::vector<PointerSample>& samples, const HitTest& hitTest, float dragThreshold);
-  /// Forgets every finger without sending events (the scene is going away).
-  void clear() { captures_.clear(); }
-  /// How many fingers hold a press that reached an element.
-  size_t heldCount() const { return captures_.size(); }
 
  private:
   struct Capture {

@@ -102,10 +102,18 @@ std::optional<Vec2> RectTransform::screenPointToLocalPoint(Vec2 screenPixels) co
 void RectTransform::adopt() const {
   if (!placed_) return;
   Vec2 local(transform().localPosition());
-  if (local != written_) {
-    anchoredPosition_ += local - written_;
-    written_ = local;
-  }
+  ObjectRef parent = transform().parent();
+  if (local == written_ && parent == writtenParent_) return;
+  written_ = local;
+  writtenParent_ = parent;
+  std::optional<UiFrame> parentFrame = parent ? frameOf(*parent) : std::nullopt;
+  if (!parentFrame) return;
+  // The pivot sits where the transform now puts it; the anchored position is measured from the
+  // anchor point in the (possibly new) parent.
+  Vec2 parentSize = parentFrame->rect.size();
+  Vec2 low = parentFrame->rect.min + anchorMin_ * parentSize;
+  Vec2 high = parentFrame->rect.min + anchorMax_ * parentSize;
+  anchoredPosition_ = parentFrame->pivot + local - (low + (high - low) * pivot_);
 }
 
 void RectTransform::place() {
@@ -119,6 +127,7 @@ void RectTransform::place() {
   Vec3 current = transform().localPosition();
   if (Vec2(current) != local) transform().setLocalPosition(Vec3(local, current.z));
   written_ = local;
+  writtenParent_ = transform().parent();
   placed_ = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Math.h"
+#include "platform/object/Ref.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -71,7 +72,9 @@ class RectTransform : public Component {
   Vec2 pivot_{0.5f};
   Vec2 sizeDelta_{100};
   mutable Vec2 anchoredPosition_{0};
+  /// The local position last written and the parent it was measured in, to notice moves by code.
   mutable Vec2 written_{0};
+  mutable ObjectRef writtenParent_;
   bool awake_ = false;
   bool placed_ = false;
 };

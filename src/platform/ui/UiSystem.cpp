@@ -176,8 +176,6 @@ void UiSystem::render(Engine& engine) {
   impl_->renderer->draw(items, Vec2(impl_->screen), font());
 }
 
-void UiSystem::sceneUnloading(Engine&) { impl_->router.clear(); }
-
 void UiSystem::releaseGraphics() { impl_->renderer.reset(); }
 
 }  // namespace platform

@@ -91,7 +91,6 @@ class UiSystem : public System {
 
   void pointer(Engine& engine) override;
   void render(Engine& engine) override;
-  void sceneUnloading(Engine& engine) override;
   /// Frees the GL objects now, while the context is still current.
   void releaseGraphics();
 

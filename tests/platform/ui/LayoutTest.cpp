@@ -149,6 +149,24 @@ TEST(CanvasLayout, TheTransformFollowsTheRectangleAndMovesIt) {
   EXPECT_NEAR(rect->screenRect().min.x, 150, 0.01f);
 }
 
+TEST(CanvasLayout, AnElementMovedToAnotherParentKeepsItsPlaceThenFollowsTheNewParent) {
+  UiTest t;
+  t.load(R"({ "objects": [ { "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Left", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+          "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [400, 400] } ], "children": [
+        { "name": "Knob", "components": [ { "type": "RectTransform", "anchorMin": [0.5, 0.5],
+            "anchorMax": [0.5, 0.5], "anchoredPosition": [10, 0], "sizeDelta": [50, 50] } ] } ] },
+      { "name": "Right", "components": [ { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+          "pivot": [1, 0], "anchoredPosition": [-100, 100], "sizeDelta": [400, 400] } ] } ] } ] })");
+  auto knob = t.get("UI/Left/Knob");
+  expectRect(knob->screenRect(), {285, 275}, {335, 325});
+  knob->object().transform().setParent(t.engine.find("UI/Right"));
+  expectRect(knob->screenRect(), {285, 275}, {335, 325});
+  EXPECT_NEAR(knob->anchoredPosition().x, 10 - 1320, 0.01f) << "measured from the new parent's centre";
+  t.get("UI/Right")->setAnchoredPosition(Vec2(-200, 100));
+  expectRect(knob->screenRect(), {185, 275}, {235, 325});
+}
+
 TEST(CanvasLayout, ScreenPointsBecomeLocalPointsFromThePivot) {
   UiTest t({1280, 720});
   t.load(R"({ "objects": [ { "name": "UI", "components": [ { "type": "Canvas" } ], "children": [

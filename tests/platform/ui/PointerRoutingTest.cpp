@@ -223,3 +223,21 @@ TEST(PointerRouting, AHigherSortOrderCanvasIsOnTopWhateverItsPlaceInTheFile) {
   t.step({tap(1, {100, 100})});
   EXPECT_EQ(t.take(), (Journal{"Pad.down 1", "Pad.up 1", "Pad.click 1"})) << "a disabled canvas draws and takes nothing";
 }
+
+TEST(PointerRouting, AFingerHeldThroughASceneLoadKeepsASurvivingElement) {
+  UiTest t;
+  t.load(R"({ "objects": [
+    { "name": "Keep", "survive": true, "components": [ { "type": "Canvas" } ], "children": [ )" +
+         box("Stick", {1000, 100}, {200, 200}, R"({ "type": "Image" }, { "type": "PointerProbe" })") + R"( ] },
+    { "name": "Old", "components": [ { "type": "Canvas" } ], "children": [ )" +
+         box("Pad", {0, 0}, {500, 500}, R"({ "type": "Image" }, { "type": "PointerProbe" })") + " ] } ] }");
+  t.step({press(1, {1100, 200}), press(2, {100, 100})});
+  EXPECT_EQ(t.take(), (Journal{"Stick.down 1", "Pad.down 2"}));
+  t.load(R"({ "objects": [] })", "Next");
+  t.step({hold(1, {1150, 200}), hold(2, {150, 100})});
+  t.step({lift(1, {1150, 200}), lift(2, {150, 100})});
+  EXPECT_EQ(t.take(), (Journal{"Stick.beginDrag 1", "Stick.drag 1", "Stick.up 1", "Stick.click 1", "Stick.endDrag 1"}))
+      << "the pad went with its scene; its finger just ends";
+  t.step({tap(2, {100, 100})});
+  EXPECT_TRUE(t.take().empty());
+}
