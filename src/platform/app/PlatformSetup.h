@@ -7,6 +7,8 @@ class Engine;
 struct PlatformOptions {
   /// Open the default sound device (desktop); otherwise run silent (headless, tests).
   bool audioOutput = false;
+  /// Draw the screen UI (needs the window's GL context); off for headless runs.
+  bool drawUi = false;
 };
 
 /// Registers every engine component type, built-in asset and scene-file section, and adds the
