@@ -172,3 +172,26 @@ TEST(Progress, AStoredLevelOutsideTheGameIsClampedWithOneLogLine) {
     EXPECT_TRUE(room.overlay()._levelText.at(size_t(c.played - 1))->activeSelf() || c.played == 52);
   }
 }
+
+TEST(Progress, TheFirstSaveFileAndTheLastCoreAreTheInstances) {
+  Room room;
+  SaveFile& first = room.save();
+  first._btn = true;  // a flag set in the menu survives the level scene's load
+  room.engine().loadScene(kMenuScene);
+  room.frames(2);
+  std::vector<platform::Ref<SaveFile>> saves;
+  for (platform::Component* c : room.engine().components())
+    if (auto* s = dynamic_cast<SaveFile*>(c)) saves.push_back(s->selfRef<SaveFile>());
+  ASSERT_EQ(saves.size(), 2u) << "the menu made a second one";
+  EXPECT_EQ(&room.save(), &first) << "the first stays registered";
+  EXPECT_TRUE(first._btn);
+
+  room.engine().loadScene(kLevelScene);
+  room.frames(2);
+  EXPECT_FALSE(saves[1]) << "the second went with the menu";
+  EXPECT_EQ(&room.save(), &first);
+
+  // A second Core (a copy of the first) takes over; the first goes on existing but is no longer I.
+  platform::ObjectRef copy = room.engine().instantiate(room.core().gameObject());
+  EXPECT_EQ(Core::I, copy->getComponent<Core>());
+}
