@@ -6,8 +6,8 @@
 
 void SaveFile::awake() {
   // A destroyed instance reads as null, so a menu loaded after the first SaveFile was destroyed
-  // registers afresh. The target frame rate of 60 would be set here; the engine has no such
-  // setting yet (headless runs step at a fixed rate anyway).
+  // registers afresh. The first instance would also ask for 60 frames per second; the desktop
+  // loop already runs at that rate and offers game code no setting for it.
   if (I) return;
   I = selfRef<SaveFile>();
   engine().dontDestroyOnLoad(gameObject());
