@@ -184,17 +184,18 @@ std::string menuScene() {
 
 Room::Room(const Options& options) {
   platform::setLogEcho(false);
-  std::filesystem::create_directories(dir_.path / "assets" / "scenes");
-  auto write = [&](const char* name, const std::string& text) {
-    std::ofstream(dir_.path / "assets" / "scenes" / name) << text;
-  };
-  write("scenes.json", R"({ "scenes": [ { "name": "Menu", "file": "menu.json" },
-                                        { "name": "Place", "file": "place.json" } ] })");
-  write("menu.json", menuScene());
-  write("place.json", placeScene());
-
   platform::EngineConfig config;
-  config.assetDir = dir_.path / "assets";
+  if (options.scenes == Scenes::TestRoom) {
+    std::filesystem::create_directories(dir_.path / "assets" / "scenes");
+    auto write = [&](const char* name, const std::string& text) {
+      std::ofstream(dir_.path / "assets" / "scenes" / name) << text;
+    };
+    write("scenes.json", R"({ "scenes": [ { "name": "Menu", "file": "menu.json" },
+                                          { "name": "Place", "file": "place.json" } ] })");
+    write("menu.json", menuScene());
+    write("place.json", placeScene());
+    config.assetDir = dir_.path / "assets";
+  }
   config.dataDir = dir_.path / "data";
   config.seed = options.seed;
   engine_ = std::make_unique<platform::Engine>(config);

@@ -17,14 +17,6 @@ class SaveFile;
 
 namespace level_room {
 
-/// Objects of the test room that the tests look at by path.
-namespace paths {
-inline constexpr const char* kDoor = "Room/Door";
-inline constexpr const char* kStart = "Room/StartPoint";
-inline constexpr const char* kPlayer = "Player";
-inline constexpr const char* kMenuMusic = "Save/Music";
-}  // namespace paths
-
 /// A fresh folder under the system's temp folder, removed with everything in it.
 struct TempDir {
   std::filesystem::path path;
@@ -38,11 +30,20 @@ struct TempDir {
 std::string placeScene();
 std::string menuScene();
 
+/// Which scenes the room loads.
+enum class Scenes {
+  /// The small test room of placeScene() and menuScene().
+  TestRoom,
+  /// The game's own "Menu" and "Place" from the asset folder.
+  Game,
+};
+
 /// What a room starts with.
 struct Options {
   /// Store values set before the first scene loads (integers).
   std::vector<std::pair<std::string, int>> stored;
   uint64_t seed = 5489u;
+  Scenes scenes = Scenes::TestRoom;
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the
@@ -57,7 +58,6 @@ class Room {
   PlayerController& player();
   PlayerUI& overlay();
   SaveFile& save();
-  platform::ObjectRef find(const char* path) const { return engine_->find(path); }
 
   /// Runs `n` frames of `dt` seconds.
   void frames(int n, double dt = 1.0 / 60);
