@@ -1,0 +1,95 @@
+"""The menu scene "Menu": the game's front screen and the home of SaveFile.
+
+A small 3D set in front of the menu camera (a closed door while the game is unfinished, an open
+one with golden light once it is finished, and the push button that level 28 asks for) and the
+screen: title, play button with its two labels, the extra button of level 35, music and sound.
+The level select comes with the full menu.
+"""
+
+from scenelib import Asset, Listener, Obj, Scene, child
+
+import overlay
+from overlay import ACCENT, BOTTOM_LEFT, CENTRE, TOP_LEFT, button, image, label
+from place import BUILTIN_SOUNDS
+
+# The set is turned to face the camera, so the push button's local positions (rest and pressed,
+# written by the menu) lie in front of it, low and a little to the left.
+SET_YAW = 180
+PUSH_BUTTON_REST = (0.94, -1.74, -8.36)
+
+PALETTE = {
+    "MenuFloor": {"color": [0.3, 0.32, 0.38], "checker": {"color": [0.24, 0.26, 0.3], "tiles": 6}},
+    "MenuWall": {"color": [0.5, 0.55, 0.65]},
+    "MenuDoor": {"color": [0.5, 0.32, 0.18]},
+    "MenuFrame": {"color": [0.2, 0.18, 0.16]},
+    "MenuGold": {"color": [1, 0.85, 0.3], "emission": [0.9, 0.7, 0.2]},
+    "MenuButton": {"color": [0.9, 0.08, 0.06], "emission": [0.3, 0.0, 0.0]},
+    "MenuPlinth": {"color": [0.15, 0.15, 0.17]},
+}
+
+
+def build():
+    s = Scene()
+    s.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
+    s.sections["materials"] = PALETTE
+
+    save = s.root(Obj("SaveFile"))
+    music = save.add(Obj("Music"))
+    music.comp("AudioSource", clip=Asset("music_calm"), loop=True, volume=0.5, playOnAwake=False, spatialBlend=0.0)
+    save.comp("Ads", videoFinished=False)
+    save.comp("SaveFile", _music=music, _ad=save)
+
+    lighting = s.root(Obj("Lighting"))
+    lighting.comp("RenderSettings", fog=False, ambientLight=(0.35, 0.35, 0.4, 1))
+    sun = s.root(Obj("Sun", rotation=(50, 200, 0)))
+    sun.comp("Light", intensity=0.9, shadows=True)
+    camera = s.root(Obj("Menu Camera", tag="MainCamera", position=(0, 0, 0)))
+    camera.comp("Camera", fieldOfView=55.0, nearClipPlane=0.1, farClipPlane=100.0, backgroundColor=(0.08, 0.09, 0.12, 1))
+    camera.comp("AudioListener")
+    sounds = s.root(Obj("Audio"))
+    background = sounds.add(Obj("Background"))
+    background.comp("AudioSource", clip=Asset("music_calm"), loop=True, volume=1.0, playOnAwake=True, spatialBlend=0.0)
+    click = sounds.add(Obj("Click"))
+    click.comp("AudioSource", clip=Asset("button_click"), playOnAwake=False, spatialBlend=0.0)
+
+    set_ = s.root(Obj("Set", rotation=(0, SET_YAW, 0)))
+
+    def block(name, centre, size, material, collider=True, parent=set_, tag=None, active=True):
+        o = parent.add(Obj(name, tag=tag, active=active, position=centre, scale=size))
+        o.comp("MeshRenderer", mesh="Cube", material=Asset(material))
+        if collider:
+            o.comp("BoxCollider", size=(1, 1, 1))
+        return o
+
+    # Set-local: the camera looks along the set's -z; the floor 2.1 below the eye.
+    block("Floor", (0, -2.25, -9), (14, 0.3, 10), "MenuFloor")
+    block("BackWall", (0, 1.5, -13), (14, 8, 0.3), "MenuWall")
+    closed = set_.add(Obj("DoorClosed"))
+    block("Leaf", (-1.6, -0.7, -12.8), (1.8, 2.8, 0.15), "MenuDoor", parent=closed)
+    block("Frame", (-1.6, 0.75, -12.8), (2.1, 0.15, 0.2), "MenuFrame", parent=closed)
+    opened = set_.add(Obj("DoorOpen", active=False))
+    block("Leaf", (-3.3, -0.7, -12.8), (1.8, 2.8, 0.15), "MenuDoor", parent=opened)
+    block("Light", (-1.6, -0.7, -12.9), (1.8, 2.8, 0.05), "MenuGold", collider=False, parent=opened)
+    block("Plinth", (0.94, -1.98, -8.36), (0.9, 0.24, 0.9), "MenuPlinth")
+    push = set_.add(Obj("PushButton", tag="Pickup", position=PUSH_BUTTON_REST, scale=(0.6, 0.1, 0.6)))
+    push.comp("MeshRenderer", mesh="Cylinder", material=Asset("MenuButton"))
+    push.comp("BoxCollider", size=(1, 2, 1))
+
+    # Screen.
+    canvas = s.root(Obj("Menu UI"))
+    canvas.comp("Canvas", renderMode="overlay", referenceResolution=overlay.REFERENCE, matchWidthOrHeight=0.5)
+    menu = s.root(Obj("Menu"))
+    label(canvas, "Title", "52 DOORS", 130, "topLeft", anchor=TOP_LEFT, position=(90, -70), box=(1000, 160))
+    play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 300), (520, 150), [Listener(menu, "Menu", "Continue")],
+                  color=ACCENT)
+    new_game = label(play, "NewGame", "New game", 60)
+    cont = label(play, "Continue", "Continue", 60, active=False)
+    extra = button(canvas, "Extra", "?", BOTTOM_LEFT, (650, 315), (120, 120), [Listener(menu, "Menu", "BtnClick")],
+                   active=False, text_size=64)
+    music_btn = button(canvas, "Music", "Music", BOTTOM_LEFT, (90, 120), (250, 110), [Listener(menu, "Menu", "Music")])
+    sound_btn = button(canvas, "Sound", "Sound", BOTTOM_LEFT, (360, 120), (250, 110), [Listener(menu, "Menu", "Sound")])
+
+    menu.comp("Menu", _lvlBtn=[], _textContinue=cont, _textNewGame=new_game, _audioClick=click, _background=background,
+              _btn=push, _camera=camera, _music=music_btn, _sound=sound_btn, _btn2=extra, _player=closed,
+              _player2=opened, _win=Asset("victory"))
+    return s

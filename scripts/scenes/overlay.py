@@ -1,0 +1,194 @@
+"""The level scene's screen overlay, the object named "Player UI".
+
+Laid out on a 1920 x 1080 reference canvas for a phone held sideways: the stick bottom left, jump
+and sprint bottom right, the look area over the right half, the level label top left, hint, view
+and settings top right, panels in the middle. At 1280 x 720 the canvas scales by 2/3, so the
+smallest text (30 units) is 20 pixels high.
+"""
+
+from scenelib import Listener, Obj
+
+REFERENCE = (1920, 1080)
+WHITE = (1, 1, 1, 1)
+PANEL = (0.08, 0.09, 0.12, 0.92)
+BUTTON = (0.22, 0.25, 0.32, 0.95)
+ACCENT = (0.95, 0.55, 0.15, 1)
+CLEAR = (0, 0, 0, 0)
+
+TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE = (0, 1), (1, 1), (0, 0), (1, 0), (0.5, 0.5)
+
+HINTS = [  # one per level; level 52 has none (its hint control is hidden)
+    "Step on it.", "Once is not enough.", "Don't step. Touch.", "Everything is fine.", "Your body can help.",
+    "Feeling light?", "Drop in from above.", "Don't touch anything.", "Left is right.", "Slow down.",
+    "Anyone home?", "There is another way out.", "Is it really closed?", "Count your jumps.",
+    "Watch the ceiling.", "Silence, please.", "Walls can lie.", "Give it a push.", "Think ahead.",
+    "Tilt your head.", "Patience.", "Hop to it.", "Careful, it's fast.", "Look closely at the walls.",
+    "Which way is up?", "Red light, green light.", "Trust your memory.", "The answer is not in this room.",
+    "Read the room.", "Maybe skip this one.", "Pull yourself together.", "Change your point of view.",
+    "Two at once.", "You'll need help. Yours.", "Something changed in the menu.", "Don't get dizzy.",
+    "Quick!", "Stand on your own shoulders.", "Jump!", "All the way round.", "Settings matter.",
+    "Take a leap of faith.", "Find a way around.", "In order.", "Let something else press it.",
+    "Three's a crowd.", "Squeeze.", "Try again. Really.", "Almost there...", "Size matters.",
+    "Feeling lucky?", ""]
+LEVELS = 52
+
+
+def rect(parent, name, anchor, position, size, pivot=None, active=True, stretch=False):
+    """A UI element anchored at one corner or point of its parent (or stretched over it)."""
+    o = parent.add(Obj(name, active=active))
+    if stretch:
+        o.comp("RectTransform", anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+               sizeDelta=(0, 0))
+    else:
+        o.comp("RectTransform", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor,
+               anchoredPosition=position, sizeDelta=size)
+    return o
+
+
+def image(parent, name, anchor, position, size, color, pivot=None, active=True, corner=0.0, taps=True,
+          stretch=False):
+    o = rect(parent, name, anchor, position, size, pivot, active, stretch)
+    o.comp("Image", color=color, cornerRadius=corner, catchesTaps=taps)
+    return o
+
+
+def label(parent, name, text, size=36, align="center", color=WHITE, anchor=CENTRE, position=(0, 0),
+          box=None, active=True, wrap=False):
+    """Text over its parent's rectangle, or in a box of its own."""
+    if box is None:
+        o = rect(parent, name, anchor, position, (0, 0), active=active, stretch=True)
+    else:
+        o = rect(parent, name, anchor, position, box, active=active)
+    o.comp("Text", text=text, fontSize=size, alignment=align, color=color, wrap=wrap, catchesTaps=False)
+    return o
+
+
+def button(parent, name, text, anchor, position, size, listeners, color=BUTTON, active=True, text_size=36):
+    o = image(parent, name, anchor, position, size, color, active=active, corner=min(size) * 0.2)
+    o.comp("Button", targetGraphic=o, onClick=listeners, interactable=True)
+    if text:
+        label(o, "Label", text, text_size)
+    return o
+
+
+class Overlay:
+    pass
+
+
+def build(scene, place):
+    ui = Overlay()
+    root = scene.root(Obj("Player UI"))
+    ui.root = root
+    root.comp("Canvas", renderMode="overlay", referenceResolution=REFERENCE, matchWidthOrHeight=0.5, sortOrder=0)
+    root.comp("PlayerUI", _cameraThird=False, _hintUse=False)
+    root.comp("UICanvasControllerInput", sprintCheck=False, pelmoraInputs=place.player)
+    me = root
+
+    # --- Controls under everything else: the look area, the stick, jump and sprint ----------------
+    controls = rect(root, "Controls", CENTRE, (0, 0), (0, 0), stretch=True)
+    look = controls.add(Obj("Look"))
+    look.comp("RectTransform", anchorMin=(0.45, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+              sizeDelta=(0, 0))
+    look.comp("Image", color=CLEAR, catchesTaps=True)
+    look.comp("ButtonPointer")
+    ui.look_area = look
+    for driver in (place.player, place.view):
+        driver.get("FpsCamera").fields["fixedtouch"] = look
+
+    stick = image(controls, "Joystick", BOTTOM_LEFT, (70, 70), (340, 340), (1, 1, 1, 0.08), corner=170)
+    resting = image(stick, "Resting", CENTRE, (0, 0), (340, 340), (1, 1, 1, 0.18), pivot=CENTRE, corner=170,
+                    taps=False)
+    knob = image(stick, "Knob", CENTRE, (0, 0), (150, 150), (1, 1, 1, 0.55), pivot=CENTRE, corner=75, taps=False)
+    stick.comp("UIVirtualJoystick", containerRect=stick, handleRect=knob, joystickRange=95.0, magnitudeMultiplier=1.0,
+               invertXOutputValue=False, invertYOutputValue=False, _joystick=resting, _move=True,
+               joystickOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualMoveInput")])
+    ui.joystick, ui.joystick_image = stick, resting
+
+    jump = image(controls, "Jump", BOTTOM_RIGHT, (-70, 80), (220, 220), (1, 1, 1, 0.22), corner=110)
+    label(jump, "Label", "JUMP", 40)
+    jump.comp("UIVirtualButton", _btn=jump,
+              buttonStateOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualJumpInput")])
+    sprint = image(controls, "Sprint", BOTTOM_RIGHT, (-330, 70), (160, 160), (1, 1, 1, 0.16), corner=80)
+    label(sprint, "Label", "RUN", 34)
+    sprint.comp("UIVirtualButton", _btn=sprint,
+                buttonStateOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualSprintInput")])
+
+    # --- HUD: level label, hint, view, settings ----------------------------------------------------
+    hud = rect(root, "HUD", CENTRE, (0, 0), (0, 0), stretch=True)
+    labels = rect(hud, "LevelLabels", TOP_LEFT, (40, -30), (520, 80))
+    ui.level_labels = [label(labels, "Level%d" % n, "Level %d" % n, 52, "left", active=False)
+                       for n in range(1, LEVELS + 1)]
+
+    # --- Panels (built before the buttons that open them) ---------------------------------------------
+    hint_panel = image(root, "HintPanel", CENTRE, (0, 0), (1100, 620), PANEL, pivot=CENTRE, corner=30,
+                       active=False)
+    hint_panel.comp("ActiveToggle")
+    label(hint_panel, "Title", "Hint", 56, "top", anchor=(0.5, 1), position=(0, -40), box=(900, 80))
+    ask = rect(hint_panel, "Ask", CENTRE, (0, 40), (900, 300), pivot=CENTRE)
+    label(ask, "Question", "Stuck? Reveal this level's hint.", 44, "center", anchor=(0.5, 1), position=(0, -20),
+          box=(880, 120))
+    button(ask, "Reveal", "Show hint", (0.5, 0), (0, 20), (420, 110), [Listener(me, "PlayerUI", "Hint")],
+           color=ACCENT)
+    hints = rect(hint_panel, "Hints", CENTRE, (0, 40), (960, 300), pivot=CENTRE)
+    ui.hint_views = [label(hints, "Hint%d" % n, HINTS[n - 1], 54, "center", active=False, wrap=True)
+                     for n in range(1, LEVELS + 1)]
+    skip = button(hint_panel, "Skip", "Skip level", (0.5, 0), (-230, 40), (400, 110),
+                  [Listener(me, "PlayerUI", "SkipLevel")], active=False)
+    button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110), [Listener(me, "PlayerUI", "HintClose")])
+
+    settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 720), PANEL, pivot=CENTRE, corner=30,
+                     active=False)
+    settings.comp("ActiveToggle")
+    label(settings, "Title", "Settings", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
+    music = button(settings, "Music", "Music", (0.5, 1), (-200, -140), (340, 110), [Listener(me, "PlayerUI", "Music")])
+    sound = button(settings, "Sound", "Sound", (0.5, 1), (200, -140), (340, 110), [Listener(me, "PlayerUI", "Sound")])
+    label(settings, "SensitivityLabel", "Look sensitivity", 38, "left", anchor=(0.5, 1), position=(-80, -300),
+          box=(640, 60))
+    slider = image(settings, "Sensitivity", (0.5, 1), (0, -370), (720, 44), (1, 1, 1, 0.15), pivot=(0.5, 1),
+                   corner=22)
+    fill = image(slider, "Fill", CENTRE, (0, 0), (0, 0), ACCENT, corner=22, taps=False, stretch=True)
+    area = slider.add(Obj("Area"))
+    area.comp("RectTransform", anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+              sizeDelta=(-44, 0))
+    handle = area.add(Obj("Handle"))
+    handle.comp("RectTransform", anchorMin=(0, 0), anchorMax=(0, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+                sizeDelta=(64, 24))
+    handle.comp("Image", color=WHITE, cornerRadius=32, catchesTaps=False)
+    slider.comp("Slider", minValue=0.05, maxValue=1.0, wholeNumbers=False, interactable=True, fillRect=fill,
+                handleRect=handle, value=0.3, onValueChanged=[Listener(me, "PlayerUI", "Sensivity")])
+    button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
+    button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])
+    button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110), [Listener(me, "PlayerUI", "CameraThird")])
+    button(settings, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
+           [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False)])
+
+    # Top-right buttons.
+    hint_btn = button(hud, "Hint", "?", TOP_RIGHT, (-40, -30), (120, 120), [Listener(hint_panel, "ActiveToggle", "Show")],
+                      color=ACCENT, text_size=64)
+    button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120), [Listener(me, "PlayerUI", "CameraThird")],
+           text_size=34)
+    button(hud, "Options", "OPTIONS", TOP_RIGHT, (-350, -30), (200, 120),
+           [Listener(settings, "ActiveToggle", "Show"), Listener(me, "PlayerUI", "Settings", True)], text_size=34)
+
+    end = image(root, "EndPanel", CENTRE, (0, 0), (0, 0), (0.02, 0.02, 0.03, 0.9), active=False, stretch=True)
+    label(end, "Title", "All 52 doors are open.", 84, "center", anchor=CENTRE, position=(0, 120), box=(1500, 140))
+    label(end, "Thanks", "Thank you for playing.", 48, "center", anchor=CENTRE, position=(0, 10), box=(1200, 80))
+    button(end, "Menu", "Menu", CENTRE, (0, -160), (360, 120), [Listener(me, "PlayerUI", "Menu")], color=ACCENT)
+
+    # Keypad panel (level 29): keys call the keypad component on the prop in the room.
+    pad = image(root, "KeypadPanel", (1, 0.5), (-120, 0), (520, 800), PANEL, pivot=(1, 0.5), corner=24, active=False)
+    display = image(pad, "Screen", (0.5, 1), (0, -30), (440, 120), (0.02, 0.05, 0.03, 1), pivot=(0.5, 1), corner=10)
+    shown = label(display, "Display", "", 72, "center", color=(0.3, 1, 0.4, 1))
+    keypad = place.keypad_prop
+    keys = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "Q"]
+    for i, k in enumerate(keys):
+        col, row = i % 3, i // 3
+        text = {"C": "CLR", "Q": "X"}.get(k, k)
+        button(pad, "Key" + k, text, (0.5, 1), (-140 + col * 140, -190 - row * 145), (120, 120),
+               [Listener(keypad, "keypad", "ValueEntered", k)], text_size=54)
+    ui.keypad_panel, ui.keypad_display = pad, shown
+
+    root.get("PlayerUI").fields.update(
+        _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,
+        _hint=hint_btn, _hintList=ui.hint_views, _hintAsk=ask, _hintPanel=hint_panel, _skipBtn=skip, _end=end)
+    return ui
