@@ -9,6 +9,7 @@
 #include "platform/app/Headless.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/Automation.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"52 Doors"};
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", scene, "Start in this scene instead of the first of the scene list");
   cli.add_option("--seed", seed, "Seed of the random numbers");
   cli.add_option("--data-dir", dataDir, "Folder for progress, options and the log");
+  platform::AutomationOptions automation;
+  auto* scriptOption = cli.add_option("--script", automation.script,
+                                      "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
+  cli.add_option("--record", automation.record, "Record the session as a script that replays it");
+  cli.add_option("--replay", automation.replay, "Play a recorded session back")->excludes(scriptOption);
+  cli.add_option("--width", automation.screenSize.x, "Virtual screen width of headless runs (px)")->check(CLI::Range(1, 16384));
+  cli.add_option("--height", automation.screenSize.y, "Virtual screen height of headless runs (px)")->check(CLI::Range(1, 16384));
   CLI11_PARSE(cli, argc, argv);
 
   platform::EngineConfig config;
@@ -37,13 +45,22 @@ int main(int argc, char** argv) {
       if (engine.sceneNames().empty()) throw platform::SceneError("the scene list is empty");
       scene = engine.sceneNames().front();
     }
-    engine.loadSceneNow(scene);
+    if (!automation.active()) engine.loadSceneNow(scene);
   } catch (const std::exception& e) {
     platform::logLine(e.what());
     return 2;
   }
 
   if (!headless) platform::logLine("no window in this build yet; running headless");
+  if (automation.active()) {
+    automation.headless = headless;
+    automation.startScene = scene;
+    automation.dataDir = dataDir;
+    automation.fps = run.fps;
+    automation.frames = run.frames;
+    automation.seconds = run.seconds;
+    return platform::runAutomation(engine, automation);
+  }
   platform::RunSummary summary = platform::runHeadless(engine, run);
   std::printf("frames %lld, simulated %.3f s, wall %.3f s\n", summary.frames, summary.simulatedSeconds,
               summary.wallSeconds);

@@ -1,0 +1,9 @@
+target_sources(platform PRIVATE
+  script/FieldText.cpp
+  script/InputText.cpp
+  script/ScriptParser.cpp
+  script/ScriptChecks.cpp
+  script/ScriptActivity.cpp
+  script/ScriptRunner.cpp
+  script/SessionRecorder.cpp
+  script/Automation.cpp)
