@@ -1,5 +1,6 @@
 #include "platform/script/ScriptParser.h"
 
+#include <charconv>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -107,9 +108,11 @@ class LineParser {
     } else if (name == "seed") {
       args(1, 1);
       c_.kind = CommandKind::Seed;
-      auto v = FieldText::toWhole(t_[1].text);
-      if (!v || *v < 0) fail("'" + t_[1].text + "' is not a seed (a whole number, 0 or more)");
-      c_.seed = uint64_t(*v);
+      // Seeds use all 64 bits, as --seed does.
+      const std::string& text = t_[1].text;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), c_.seed);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        fail("'" + text + "' is not a seed (a whole number, 0 or more)");
     } else if (name == "window") {
       args(2, 2);
       c_.kind = CommandKind::Window;
@@ -563,6 +566,8 @@ Script ScriptParser::parse(std::string_view text, const std::string& file) {
 }
 
 Script ScriptParser::load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw ScriptError(file.string(), 0, "is a folder, not a script");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ScriptError(file.string(), 0, "cannot be read");
   std::ostringstream text;
