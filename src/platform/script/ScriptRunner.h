@@ -97,7 +97,6 @@ class ScriptRunner {
   class Activity;
 
  private:
-  friend class ScriptActions;
 
   void validate(Engine& engine) const;
   void runCommands(Engine& engine, bool setup);

@@ -2,6 +2,9 @@ target_sources(platform PRIVATE
   script/FieldText.cpp
   script/InputText.cpp
   script/ScriptParser.cpp
+  script/ScriptLineReader.cpp
+  script/ScriptCommandParser.cpp
+  script/ScriptExpressionParser.cpp
   script/ScriptChecks.cpp
   script/ScriptActivity.cpp
   script/ScriptRunner.cpp
