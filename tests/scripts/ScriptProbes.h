@@ -9,6 +9,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 
@@ -125,6 +126,20 @@ class Knocker : public Component {
   }
 };
 
+/// Pushes its rigid body with the named axes and kicks it upward when "Jump" goes down.
+class Pusher : public Component {
+ public:
+  float force = 4.0f;  ///< newtons at full deflection
+  float kick = 3.0f;   ///< units per second
+  void fixedUpdate() override {
+    auto body = getComponent<Rigidbody>();
+    if (!body) return;
+    const Input& in = *engine().system<Input>();
+    body->addForce(Vec3(in.axis(InputAxis::Horizontal), 0.0f, in.axis(InputAxis::Vertical)) * force);
+    if (in.buttonPressed(InputButton::Jump)) body->addForce(Vec3(0, kick, 0), ForceMode::VelocityChange);
+  }
+};
+
 /// A field of every kind scripts can write and compare, and a list they cannot.
 class Holder : public Component {
  public:
@@ -137,6 +152,8 @@ class Holder : public Component {
   Vec4 colour{1.0f};
   ObjectRef target;
   std::vector<int> numbers;
+  /// Bound to buttons: counts their clicks.
+  void Bump() { ++count; }
   /// "Level" in the settings when the object was created (-1: no store to read).
   int levelAtStart = -1;
   /// The store awake() reads; set by the test or the driver.
@@ -191,7 +208,9 @@ inline void registerProbeTypes(TypeRegistry& types) {
       .field("colour", &Holder::colour)
       .field("target", &Holder::target)
       .field("numbers", &Holder::numbers)
-      .field("levelAtStart", &Holder::levelAtStart);
+      .field("levelAtStart", &Holder::levelAtStart)
+      .op("Bump", &Holder::Bump);
+  types.add<Pusher>("Pusher").field("force", &Pusher::force).field("kick", &Pusher::kick);
 }
 
 }  // namespace script_probes

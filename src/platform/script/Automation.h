@@ -1,44 +1,67 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <glm/vec2.hpp>
 
-#include "platform/script/ScriptHooks.h"
+#include "platform/script/PlatformHooks.h"
 
 namespace platform {
 
 class Engine;
-class SettingsStore;
+class Window;
 
 /// What the command line asks of the automation console.
 struct AutomationOptions {
   std::string script;  ///< --script FILE: run these commands from the first frame
   std::string record;  ///< --record FILE: write the session as a replayable script
   std::string replay;  ///< --replay FILE: play a recorded session back
-  /// Virtual screen of headless runs (pixels): --width, --height.
+  /// Virtual screen of headless runs (pixels); a window uses its own size.
   glm::ivec2 screenSize{1280, 720};
   bool headless = true;
-  /// The scene the run starts in unless the script loads another before time passes.
+  /// The scene the run starts in unless the script loads another before time passes; empty:
+  /// the first of the scene list.
   std::string startScene;
-  /// Settings folder (--data-dir). Empty: the user's folder, except that a replay then runs on a
-  /// fresh temporary folder, so playing a session back never overwrites the player's progress.
-  std::string dataDir;
-  /// Frames per second of headless runs; without a script, where to stop (-1: never).
+  /// Frame rate: fixed when headless, the target in the window. Without a script or replay,
+  /// where to stop (-1: never).
   int fps = 60;
   long long frames = -1;
   double seconds = -1;
-  /// Where the layers that exist provide what some commands need.
-  ScriptHooks hooks;
+  /// What the engine's layers provide to some commands (tap-object, click-ui, screenshot).
+  ScriptHooks hooks = platformHooks();
 
   bool active() const { return !script.empty() || !record.empty() || !replay.empty(); }
 };
 
-/// Runs the game headless under automation: a script, a replay or a recorded session, and
-/// returns the exit code: 0 when the script ended with every check passed, 1 at the first failed
-/// check, 2 on a script error (the message, "FILE:LINE: ...", goes to stderr). Adds an Input
-/// system when the engine has none; sets its screen to options.screenSize. With `settings` null
-/// the run opens its own store (see AutomationOptions::dataDir).
-int runAutomation(Engine& engine, const AutomationOptions& options, SettingsStore* settings = nullptr);
+/// The settings folder of a run: `dataDir` when given; otherwise the user's folder, except for a
+/// replay, which gets a fresh temporary folder (removed with this object) so that playing a
+/// session back, settings included, never overwrites the player's progress (empty, so no store,
+/// when no temporary folder can be made). Keep it alive longer than the engine whose store
+/// lives there.
+class RunDataFolder {
+ public:
+  RunDataFolder(const std::string& dataDir, bool replay);
+  ~RunDataFolder();
+  RunDataFolder(const RunDataFolder&) = delete;
+  RunDataFolder& operator=(const RunDataFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool scratch_ = false;
+};
+
+/// Runs the game headless under automation (a script, a replay, or a session being recorded) as
+/// fast as the CPU allows, and returns the exit code: 0 when the script ended with every check
+/// passed, 1 at the first failed check, 2 on a script error (the message, "FILE:LINE: ...", goes
+/// to stderr). Call after installPlatform and the game's types, before any scene loads: the run
+/// loads the start scene itself, after the commands that come before time passes.
+int runAutomation(Engine& engine, const AutomationOptions& options);
+
+/// The same in the game window at real speed: a script or a recording through the desktop loop
+/// (the player's input still counts), a replay in a loop of its own that paces the recorded
+/// frames and ignores the devices. Closing the window before a script ends fails it (exit 1).
+int runAutomationInWindow(Engine& engine, Window& window, const AutomationOptions& options);
 
 }  // namespace platform

@@ -146,6 +146,18 @@ class Sequence final : public ScriptRunner::Activity {
   size_t next_ = 0;
 };
 
+class Check final : public ScriptRunner::Activity {
+ public:
+  explicit Check(std::function<void(Engine&)> fn) : fn_(std::move(fn)) {}
+  bool step(ActivityContext& c) override {
+    fn_(c.engine);
+    return false;
+  }
+
+ private:
+  std::function<void(Engine&)> fn_;
+};
+
 class LoadScene final : public ScriptRunner::Activity {
  public:
   explicit LoadScene(std::string name) : name_(std::move(name)) {}
@@ -183,6 +195,7 @@ Ptr ScriptActivities::drag(int64_t device, int64_t finger, glm::vec2 from, glm::
   return std::make_unique<Drag>(device, finger, from, to, seconds, lift);
 }
 Ptr ScriptActivities::sequence(std::vector<Ptr> parts) { return std::make_unique<Sequence>(std::move(parts)); }
+Ptr ScriptActivities::check(std::function<void(Engine&)> fn) { return std::make_unique<Check>(std::move(fn)); }
 Ptr ScriptActivities::loadScene(std::string name) { return std::make_unique<LoadScene>(std::move(name)); }
 
 }  // namespace platform

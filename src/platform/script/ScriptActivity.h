@@ -2,6 +2,7 @@
 
 // Commands that span frames, private to the script runner.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,6 +57,8 @@ class ScriptActivities {
   static Ptr drag(int64_t device, int64_t finger, glm::vec2 fromPx, glm::vec2 toPx, double seconds, bool lift);
   /// The activities one after the other.
   static Ptr sequence(std::vector<Ptr> parts);
+  /// Runs `fn` once and is done (no frame of its own).
+  static Ptr check(std::function<void(Engine&)> fn);
   /// Requests a scene load and waits the frame it takes.
   static Ptr loadScene(std::string name);
 };

@@ -43,8 +43,14 @@ struct ScriptHooks {
   /// Where a drag across the touch-look area starts (pixels); empty when the scene has none.
   /// Used by look.
   std::function<std::optional<glm::vec2>(Engine&)> lookStart;
-  /// Writes a PNG of the frame last shown; returns an empty string, or why it failed.
+  /// Asks for a PNG of the next frame drawn; returns an empty string, or why it cannot. Used by
+  /// screenshot, which then runs that frame.
   std::function<std::string(Engine&, const std::filesystem::path& file)> screenshot;
+  /// After that frame: an empty string when the file was written, else why not. Optional.
+  std::function<std::string(Engine&)> screenshotResult;
+  /// Tells the layers laid out on the screen beyond Input (which the runner sets) its new size
+  /// in pixels. Used by window. Optional.
+  std::function<void(Engine&, glm::ivec2 sizePx)> screenSizeChanged;
 };
 
 }  // namespace platform

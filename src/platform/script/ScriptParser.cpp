@@ -36,6 +36,7 @@ bool advancesTime(CommandKind kind) {
     case CommandKind::Stick:
     case CommandKind::StickRelease:
     case CommandKind::Look:
+    case CommandKind::Screenshot:
       return true;
     default:
       return false;

@@ -293,6 +293,16 @@ void ScriptRunner::execute(Engine& engine, const ScriptCommand& c, bool setup) {
     case CommandKind::Screenshot:
       if (std::string why = env_.hooks.screenshot(engine, c.path); !why.empty())
         throw std::runtime_error("screenshot " + c.path + ": " + why);
+    {
+      // The picture is written after the next render stage; its result is known a frame later.
+      std::vector<ScriptActivities::Ptr> parts;
+      parts.push_back(Act::frames(1));
+      parts.push_back(Act::check([this, path = c.path](Engine& e) {
+        std::string why = env_.hooks.screenshotResult ? env_.hooks.screenshotResult(e) : "";
+        if (!why.empty()) throw std::runtime_error("screenshot " + path + ": " + why);
+      }));
+      activity_ = Act::sequence(std::move(parts));
+    }
       break;
     case CommandKind::Echo:
       if (env_.echo) env_.echo(c.path);
@@ -304,6 +314,7 @@ void ScriptRunner::execute(Engine& engine, const ScriptCommand& c, bool setup) {
       break;
     case CommandKind::Window:
       input.setScreenSize(c.size);
+      if (env_.hooks.screenSizeChanged) env_.hooks.screenSizeChanged(engine, c.size);
       screenSize_ = c.size;
       break;
   }

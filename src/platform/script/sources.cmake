@@ -9,4 +9,5 @@ target_sources(platform PRIVATE
   script/ScriptActivity.cpp
   script/ScriptRunner.cpp
   script/SessionRecorder.cpp
+  script/PlatformHooks.cpp
   script/Automation.cpp)

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,8 +187,8 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
   std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot create " + folder.string() + ": " + ec.message();
 
-  std::filesystem::path temp = file;
-  temp += ".tmp";
+  // One temp name per process: two running games must not write into each other's temp file.
+  const std::filesystem::path temp = tempFile(file, ::getpid());
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) return errnoText(("cannot create " + temp.string()).c_str());
 
@@ -215,6 +216,27 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
   if (::fsync(dir.get()) != 0 && errno != EINVAL)
     return errnoText(("cannot sync " + folder.string()).c_str());
   return {};
+}
+
+std::filesystem::path tempFile(const std::filesystem::path& file, long pid) {
+  std::filesystem::path temp = file;
+  temp += ".tmp-" + std::to_string(pid);
+  return temp;
+}
+
+void removeStaleTemps(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::stol(digits);
+    // Left by a crash: its writer is gone. A live writer's temp file is still in use.
+    if (pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+      ::unlink(entry.path().c_str());
+  }
 }
 
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,

@@ -33,6 +33,12 @@ bool isStorableKey(std::string_view key);
 /// temp file in the same folder, fsync, rename, fsync of the folder. Empty on success, else why.
 std::string writeAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+/// The temp file that process `pid` writes before renaming it over `file`.
+std::filesystem::path tempFile(const std::filesystem::path& file, long pid);
+
+/// Deletes temp files beside `file` left by writers that no longer run (crashes).
+void removeStaleTemps(const std::filesystem::path& file);
+
 /// Renames `file` to an unused `<name>.corrupt-<UTC time>[-N]` beside it. The new path, or
 /// nothing (with `error` set) when it could not be moved.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,

@@ -50,6 +50,7 @@ SettingsStore::SettingsStore(std::filesystem::path folder)
   std::filesystem::create_directories(folder_, ec);
   if (ec) logLine("settings: cannot create " + folder_.string() + ": " + ec.message());
   load();
+  settings_file::removeStaleTemps(file_);
 }
 
 SettingsStore::~SettingsStore() {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/PlatformSetup.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/PlatformHooks.h"
 #include "platform/script/ScriptParser.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/store/SettingsStore.h"
@@ -44,7 +46,7 @@ struct Game {
   TempFolder folder;
   platform::Engine engine;
   platform::Input& input;
-  platform::SettingsStore settings;
+  platform::SettingsStore& settings;
   std::vector<std::string> echoed;
   std::vector<std::string> reported;
   long long frames = 0;
@@ -52,7 +54,7 @@ struct Game {
   std::vector<double> durations;
 
   explicit Game(uint64_t seed = 5489u)
-      : engine(config(seed)), input(engine.addSystem<platform::Input>()), settings(folder.path() / "data") {
+      : engine(config(seed, folder.path() / "data")), input(installed(engine)), settings(engine.settings()) {
     platform::setLogEcho(false);
     platform::clearRecentLog();
     script_probes::registerProbeTypes(engine.types());
@@ -65,17 +67,24 @@ struct Game {
     platform::setLogEcho(true);
   }
 
-  static platform::EngineConfig config(uint64_t seed) {
+  static platform::EngineConfig config(uint64_t seed, std::filesystem::path dataDir = {}) {
     platform::EngineConfig c;
     c.assetDir = SCRIPT_TEST_ASSETS;
     c.seed = seed;
+    c.dataDir = std::move(dataDir);
     return c;
+  }
+  /// Every engine service a headless run has: physics, camera, UI, input first.
+  static platform::Input& installed(platform::Engine& engine) {
+    platform::installPlatform(engine);
+    return *engine.system<platform::Input>();
   }
 
   platform::ScriptEnvironment environment() {
     platform::ScriptEnvironment env;
     env.settings = &settings;
     env.startScene = "Yard";
+    env.hooks = platform::platformHooks();
     env.echo = [this](std::string_view s) { echoed.emplace_back(s); };
     env.report = [this](std::string_view s) { reported.emplace_back(s); };
     return env;

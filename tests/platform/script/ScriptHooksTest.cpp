@@ -159,16 +159,24 @@ TEST(ScriptHooks, ScreenshotGoesToTheRenderer) {
   HookedGame game;
   ScriptEnvironment env = game.environment();
   env.headless = false;
-  std::vector<std::string> shots;
-  env.hooks.screenshot = [&](Engine&, const std::filesystem::path& file) {
-    shots.push_back(file.string());
+  // The renderer is asked before a frame and writes the file after that frame's render stage.
+  std::vector<std::string> calls;
+  env.hooks.screenshot = [&](Engine& e, const std::filesystem::path& file) {
+    calls.push_back("ask " + file.string() + " before frame " + std::to_string(e.time().frameCount() + 1));
     return file.extension() == ".png" ? std::string() : std::string("only PNG files are written");
   };
-  EXPECT_EQ(game.run("frames 1\nscreenshot \"shots/first frame.png\"", env).exitCode(), 0);
-  EXPECT_EQ(shots, std::vector<std::string>{"shots/first frame.png"});
+  env.hooks.screenshotResult = [&](Engine& e) {
+    calls.push_back("result after frame " + std::to_string(e.time().frameCount()));
+    return calls.size() > 2 ? std::string("disk full") : std::string();
+  };
+  EXPECT_EQ(game.run("frames 1\nscreenshot \"shots/first frame.png\"\nframes 2", env).exitCode(), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"ask shots/first frame.png before frame 2", "result after frame 2"}));
+  EXPECT_EQ(game.frames, 4);
   HookedGame refused;
   EXPECT_EQ(refused.run("screenshot shot.bmp", env).message,
             "t.script:1: screenshot shot.bmp: only PNG files are written");
+  HookedGame failed;
+  EXPECT_EQ(failed.run("screenshot late.png", env).message, "t.script:1: screenshot late.png: disk full");
 
   HookedGame noRenderer;
   env.hooks.screenshot = nullptr;

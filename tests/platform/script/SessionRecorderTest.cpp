@@ -262,15 +262,24 @@ TEST(Automation, AReplayWithoutADataFolderLeavesThePlayersSettingsAlone) {
     player.setInt("Level", 12);
     ASSERT_TRUE(player.flush());
   }
+  EXPECT_EQ(RunDataFolder("", false).path(), SettingsStore::defaultFolder());
+  EXPECT_EQ(RunDataFolder("given", true).path(), "given");
+
   std::ofstream(home.path() / "session.txt") << "pref clear\npref set Level int 1\nload-scene Yard\n"
                                                 "step 0.02\nexpect pref Level == 1\n";
-  Engine engine(Game::config(5489));
-  script_probes::registerProbeTypes(engine.types());
-  engine.loadSceneList();
-  AutomationOptions options;
-  options.replay = (home.path() / "session.txt").string();
-  options.startScene = "Yard";
-  EXPECT_EQ(runAutomation(engine, options), 0);
+  std::filesystem::path scratch;
+  {
+    RunDataFolder folder("", true);
+    scratch = folder.path();
+    EXPECT_NE(scratch, SettingsStore::defaultFolder());
+    Engine engine(Game::config(5489, folder.path()));
+    script_probes::registerProbeTypes(engine.types());
+    AutomationOptions options;
+    options.replay = (home.path() / "session.txt").string();
+    EXPECT_EQ(runAutomation(engine, options), 0);
+    EXPECT_EQ(engine.settings().getInt("Level"), 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch)) << "the temporary folder goes with the run";
   {
     SettingsStore player(SettingsStore::defaultFolder());
     EXPECT_EQ(player.getInt("Level"), 12);

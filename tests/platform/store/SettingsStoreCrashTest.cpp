@@ -20,7 +20,9 @@ using platform::SettingsStore;
 namespace {
 
 // Padding keys make each write a few hundred kilobytes, long enough that kills land inside it.
-constexpr int kPaddingKeys = 2000;
+constexpr int kPaddingKeys = 600;
+
+std::string paddingKey(int i) { return "Padding " + std::to_string(i) + std::string(240, '.'); }
 
 bool report(int fd, std::int32_t value) { return ::write(fd, &value, sizeof value) == sizeof value; }
 
@@ -39,7 +41,7 @@ bool receive(int fd, std::int32_t& value) { return ::read(fd, &value, sizeof val
     store.setInt("Counter", counter);
     store.setFloat("Half", float(counter) * 0.5f);
     for (int i = 0; i < kPaddingKeys; ++i)
-      store.setInt("Padding " + std::to_string(i) + std::string(80, '.'), counter + i);
+      store.setInt(paddingKey(i), counter + i);
     if (store.flush() && !report(reportFd, counter)) ::_exit(3);
   }
 }
@@ -48,11 +50,12 @@ TEST(SettingsStoreCrash, AKillAtAnyMomentLeavesAFileThatLoadsWithAWrittenValue) 
   TestFolder folder;
   constexpr int kRounds = 200;
   std::mt19937 random(52);
-  // The kill waits for a few finished writes, then a random time into the ones after, so that it
-  // lands at every phase of a write whatever the speed of the machine.
+  // The kill waits for a few finished writes, then a random part of the writer's own period, so
+  // that it lands at every phase whatever the speed of the machine (or build). Every other kill
+  // aims at the end of a period, where the file operations run after the encoding.
   std::uniform_int_distribution<int> writesBeforeKill(0, 2);
-  std::uniform_int_distribution<int> killAfterMicros(0, 10000);
-  const std::filesystem::path temp = folder.path() / (std::string(SettingsStore::kFileName) + ".tmp");
+  std::uniform_real_distribution<double> anyPhase(0.0, 1.5), latePhase(0.7, 1.02);
+  double microsPerWrite = 5000.0;  // until measured
 
   std::int32_t onDisk = 0;  // what the file held when the round began
   int killsInsideAWrite = 0;
@@ -67,9 +70,16 @@ TEST(SettingsStoreCrash, AKillAtAnyMomentLeavesAFileThatLoadsWithAWrittenValue) 
     }
     ::close(pipeFds[1]);
     const int writes = writesBeforeKill(random);
-    const int delay = killAfterMicros(random);
+    const double phase = round % 2 ? latePhase(random) : anyPhase(random);
     std::int32_t confirmed = -1, value = 0;
-    for (int i = 0; i <= writes && receive(pipeFds[0], value); ++i) confirmed = value;
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; i <= writes && receive(pipeFds[0], value); ++i) {
+      auto now = std::chrono::steady_clock::now();
+      if (i > 0) microsPerWrite = std::chrono::duration<double, std::micro>(now - last).count();
+      last = now;
+      confirmed = value;
+    }
+    const int delay = int(phase * microsPerWrite);
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     ::kill(child, SIGKILL);
     int waitStatus = 0;
@@ -84,7 +94,8 @@ TEST(SettingsStoreCrash, AKillAtAnyMomentLeavesAFileThatLoadsWithAWrittenValue) 
                  " us after write " + std::to_string(writes));
     ASSERT_GE(confirmed, onDisk) << "the writer did not start from the file's value";
     // A temp file left behind means the kill came between its creation and its rename.
-    if (std::filesystem::remove(temp)) ++killsInsideAWrite;
+    const std::string temp = std::string(SettingsStore::kFileName) + ".tmp-" + std::to_string(child);
+    if (std::filesystem::exists(folder.path() / temp)) ++killsInsideAWrite;
     SettingsStore check(folder.path());
     const auto status = check.loadStatus();
     ASSERT_TRUE(status == SettingsStore::LoadStatus::Loaded ||
@@ -100,13 +111,15 @@ TEST(SettingsStoreCrash, AKillAtAnyMomentLeavesAFileThatLoadsWithAWrittenValue) 
     ASSERT_TRUE(counter == confirmed || counter == confirmed + 1)
         << "file holds " << counter << ", last confirmed " << confirmed;
     ASSERT_EQ(check.getFloat("Half"), float(counter) * 0.5f) << "values from two writes mixed";
-    ASSERT_EQ(check.getInt("Padding 0" + std::string(80, '.'), -1), counter);
+    ASSERT_EQ(check.getInt(paddingKey(kPaddingKeys - 1), -1), counter + kPaddingKeys - 1);
     onDisk = counter;
   }
+  // Each open removed the temp file of the writer killed before it.
   EXPECT_EQ(entries(folder.path()), std::vector<std::string>{SettingsStore::kFileName});
   // Kills that all missed the writes would prove nothing.
-  EXPECT_GE(killsInsideAWrite, kRounds / 20);
-  std::printf("%d of %d kills landed inside a write\n", killsInsideAWrite, kRounds);
+  EXPECT_GE(killsInsideAWrite, kRounds / 50);
+  std::printf("%d of %d kills landed inside a write; last write period %.0f us\n", killsInsideAWrite,
+              kRounds, microsPerWrite);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::SettingsStore;
 namespace fs = std::filesystem;
 
@@ -36,6 +39,11 @@ std::string paddedTo(std::string json, size_t size) {
 }
 
 std::string key(size_t bytes) { return std::string(bytes, 'k'); }
+
+// The temp file this process writes before renaming it over the store file.
+fs::path ownTemp(const fs::path& folder) {
+  return folder / (std::string(SettingsStore::kFileName) + ".tmp-" + std::to_string(::getpid()));
+}
 
 class SettingsStoreFileTest : public ::testing::Test {
  protected:
@@ -177,6 +185,24 @@ TEST_F(SettingsStoreFileTest, EarlierSetAsideFilesAreNeverOverwritten) {
   EXPECT_EQ(kept, (std::vector<std::string>{"first {", "second {", "third {"}));
 }
 
+TEST_F(SettingsStoreFileTest, TempFilesOfCrashedWritersAreRemovedAtOpen) {
+  TestFolder folder;
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+
+  const std::string temp = std::string(SettingsStore::kFileName) + ".tmp-";
+  const std::string crashed = temp + std::to_string(gone);
+  const std::string running = temp + std::to_string(::getppid());  // a writer still at work
+  const std::string other = "notes.tmp-" + std::to_string(gone);
+  for (const auto& name : {crashed, running, other}) writeBytes(folder.path() / name, "partial");
+  SettingsStore store(folder.path());
+  std::vector<std::string> expected = {running, other};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(folder.path()), expected);
+}
+
 // ---- write failures ----
 
 TEST_F(SettingsStoreFileTest, AFailedWriteIsLoggedOnceAndKeepsTheValues) {
@@ -190,12 +216,12 @@ TEST_F(SettingsStoreFileTest, AFailedWriteIsLoggedOnceAndKeepsTheValues) {
       {"disk full",
        [](const fs::path& data) {
          std::error_code ec;
-         fs::create_symlink("/dev/full", data / "settings.json.tmp", ec);
+         fs::create_symlink("/dev/full", ownTemp(data), ec);
        },
        true},
       {"temp name taken by a folder",
        [](const fs::path& data) {
-         fs::create_directories(data / "settings.json.tmp" / "x");
+         fs::create_directories(ownTemp(data) / "x");
        },
        true},
       {"file name taken by a folder",

@@ -84,10 +84,12 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReloadWithTheirTypes) {
     EXPECT_EQ(store.getFloat("Sensivity", 0.3f), 0.3f);
     EXPECT_EQ(store.getInt("CurrentLevel", 1), 1);
     EXPECT_FALSE(store.hasKey("CurrentLevel"));
-    for (const auto& e : stored) std::visit([&](auto v) {
-        if constexpr (std::is_same_v<decltype(v), float>) store.setFloat(e.key, v);
-        else store.setInt(e.key, v);
-      }, e.value);
+    for (const auto& e : stored) {
+      if (const auto* i = std::get_if<std::int32_t>(&e.value))
+        store.setInt(e.key, *i);
+      else
+        store.setFloat(e.key, std::get<float>(e.value));
+    }
     ASSERT_TRUE(store.flush());
   }
   // The temp file is gone once the write is done.
