@@ -210,6 +210,37 @@ TEST(SessionRecorder, RecordsAScriptedRunThatReplaysToTheSameState) {
   EXPECT_NE(r.message.find("expected Player Transform.position == "), std::string::npos) << r.message;
 }
 
+TEST(SessionRecorder, APhysicsSceneReplaysBitForBit) {
+  TempFolder folder;
+  const auto file = folder.path() / "court.txt";
+  Snapshot recorded;
+  {
+    Game game;
+    ScriptEnvironment env = game.environment();
+    env.startScene = "Court";
+    ScriptRunner runner(ScriptParser::parse("axis Vertical 1\naxis Horizontal 0.3\nwait 1.2\naxis Vertical 0\n"
+                                            "key tap space\nwait 1\n",
+                                            "t.script"),
+                        env);
+    ASSERT_TRUE(runner.start(game.engine));
+    SessionRecorder recorder(file);
+    recorder.begin(game.engine, &game.settings, 5489);
+    // Uneven frames, as a window gives them.
+    const double durations[] = {0.011, 0.019, 0.016, 0.043, 0.008};
+    for (int frame = 0; runner.beforeFrame(game.engine); ++frame) {
+      double dt = durations[frame % std::size(durations)];
+      game.engine.frame(dt);
+      recorder.endFrame(dt);
+    }
+    recorder.finish(game.engine);
+    recorded = snapshot(game.engine);
+    EXPECT_NE(game.position("Stack/Top"), Vec3(1, 2.5, 3)) << "the ball knocked the stack";
+  }
+  Game replayed;
+  EXPECT_EQ(replay(replayed, file).exitCode(), 0);
+  EXPECT_EQ(snapshot(replayed.engine), recorded);
+}
+
 TEST(SessionRecorder, TheSettingsAtTheStartComeBackBeforeTheSceneLoads) {
   TempFolder folder;
   const auto file = folder.path() / "settings.txt";
