@@ -6,10 +6,18 @@
 #include <typeinfo>
 
 #include "platform/log/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace platform {
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {}
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  if (!config_.dataDir.empty()) settings_ = std::make_unique<SettingsStore>(config_.dataDir);
+}
+
+SettingsStore& Engine::settings() {
+  if (!settings_) throw std::logic_error("this engine has no settings store");
+  return *settings_;
+}
 
 Engine::~Engine() {
   destroyingAll_ = true;
@@ -457,6 +465,7 @@ void Engine::frame(double seconds, int physicsSteps) {
 
   destroyPending();
   forEachSystem([&](System& s) { s.endFrame(*this); });
+  if (settings_) settings_->tick(time_.now_);
 
   if (pendingScene_) {
     std::string name = std::move(*pendingScene_);

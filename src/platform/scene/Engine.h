@@ -25,6 +25,7 @@ namespace platform {
 /// A scene file was refused: the message names the file, the object path and the field.
 struct SceneSection;
 class SceneBuilder;
+class SettingsStore;
 
 class SceneError : public std::runtime_error {
  public:
@@ -35,6 +36,8 @@ struct EngineConfig {
   /// Folder holding scenes/ (the scene list and the scene files).
   std::filesystem::path assetDir = DOORS_ASSET_DIR;
   uint64_t seed = 5489u;
+  /// Folder of the settings store; empty: no store (settings() then fails).
+  std::filesystem::path dataDir;
 };
 
 /// Owns the scene objects and runs the frame loop. One frame, in order:
@@ -47,7 +50,8 @@ struct EngineConfig {
 ///   6. the GUI pass, twice (layout, repaint)
 ///   7. animation (systems' animate), then the camera rig (systems' cameraRig)
 ///   8. render (systems' render)
-///   9. destruction of the objects destroyed this frame, then a pending scene load
+///   9. destruction of the objects destroyed this frame, the settings store's coalesced write,
+///      then a pending scene load (which flushes the store first)
 /// Start steps run before a component's first fixedUpdate or update.
 class Engine {
  public:
@@ -62,6 +66,9 @@ class Engine {
   Random& random() { return random_; }
   const ObjectStore& store() const { return store_; }
   const EngineConfig& config() const { return config_; }
+  /// The persistent settings store; throws std::logic_error when the engine was made without a
+  /// data folder.
+  SettingsStore& settings();
 
   // Objects -------------------------------------------------------------------------------------
 
@@ -191,6 +198,7 @@ class Engine {
   Time time_;
   Random random_;
   Scheduler scheduler_;
+  std::unique_ptr<SettingsStore> settings_;
   FrameClock stepClock_;
 
   /// Every object (live, staged and templates) in creation order.

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneFormat.h"
+#include "platform/store/SettingsStore.h"
 
 namespace platform {
 
@@ -316,6 +317,7 @@ void Engine::loadSceneText(const std::string& fileLabel, const std::string& text
     discardStaged(builder.staged());
     throw;
   }
+  if (settings_) settings_->flush();
   if (beforeSceneLoad) beforeSceneLoad();
   unloadScene();
   assets_.dropSceneLocal();

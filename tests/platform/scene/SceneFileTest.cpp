@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/log/Log.h"
+#include "platform/store/SettingsStore.h"
 #include "support/Recorder.h"
 
 using namespace platform;
@@ -130,4 +135,23 @@ TEST(BoundEvents, ListenersRunInOrderWithTheirArguments) {
   EXPECT_EQ(l->count, 4) << "the bound argument wins";
   EXPECT_FLOAT_EQ(l->speed, 2.5f) << "the invocation's argument reaches unbound listeners";
   EXPECT_EQ(t.take(), (Journal{"R.Ping", "R.Say hello"}));
+}
+
+TEST(SceneFile, ASceneLoadFlushesTheSettingsStoreFirst) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("doors52-engine-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  {
+    EngineConfig config;
+    config.dataDir = folder;
+    Engine engine(config);
+    engine.settings().setInt("CurrentLevel", 7);
+    SettingsStore early(folder);
+    EXPECT_FALSE(early.hasKey("CurrentLevel")) << "writes are coalesced";
+    engine.loadSceneText("S.json", R"({ "objects": [] })", "S");
+    SettingsStore after(folder);
+    EXPECT_EQ(after.getInt("CurrentLevel"), 7);
+  }
+  std::filesystem::remove_all(folder);
+  Engine none;
+  EXPECT_THROW(none.settings(), std::logic_error);
 }

@@ -1,0 +1,1 @@
+doors_bench(audio_bench audio/AudioBench.cpp)

@@ -1,0 +1,1 @@
+doors_bench(object_bench object/FrameBench.cpp)

@@ -1,0 +1,2 @@
+doors_bench(render_bench render/RenderBench.cpp)
+doors_bench(render_frames render/RenderFrames.cpp)

@@ -1,0 +1,51 @@
+// Renders the benchmark room for a number of frames and prints median and 95th-percentile frame
+// time, as the game's --bench-frames does; one configuration at a time, for profiling:
+//   taskset -c 0,1 build/bench/render_frames --frames 300 --shadows 1 --fog 1 --screenshot F
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchRoom.h"
+#include "platform/render/FrameBench.h"
+
+using namespace platform;
+
+int main(int argc, char** argv) {
+  int frames = 300, crates = 300, width = 1280, height = 720;
+  bool shadows = true, fog = true;
+  const char* screenshot = nullptr;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "render_frames: %s needs a value\n", argv[i]);
+      return 2;
+    }
+    const char* value = argv[i + 1];
+    if (flag == "--frames") frames = std::atoi(value);
+    else if (flag == "--crates") crates = std::atoi(value);
+    else if (flag == "--width") width = std::atoi(value);
+    else if (flag == "--height") height = std::atoi(value);
+    else if (flag == "--shadows") shadows = std::atoi(value) != 0;
+    else if (flag == "--fog") fog = std::atoi(value) != 0;
+    else if (flag == "--screenshot") screenshot = value;
+    else {
+      std::fprintf(stderr, "render_frames: unknown flag %s\n", argv[i]);
+      return 2;
+    }
+  }
+  try {
+    Window& window = bench_support::benchWindow({width, height});
+    bench_support::BenchRoom room(window, crates, shadows, fog);
+    const FrameTimeStats stats = FrameBench::run(frames, [&] { room.frame(); });
+    std::printf("%s: %s\n", window.glRenderer().c_str(), FrameBench::describe(stats).c_str());
+    if (screenshot) {
+      room.render->requestScreenshot(screenshot);
+      room.frame();
+      if (!room.render->lastScreenshotError().empty()) return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "render_frames: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

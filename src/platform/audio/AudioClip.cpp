@@ -1,0 +1,48 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+int checkedRate(const std::string& name, int rate) {
+  if (rate < 1000 || rate > 192000)
+    throw std::invalid_argument("audio clip '" + name + "': sample rate " + std::to_string(rate) +
+                                " Hz is outside 1000..192000");
+  return rate;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string clipName, int sampleRateHz, std::vector<int16_t> samples)
+    : sampleRate_(checkedRate(clipName, sampleRateHz)),
+      format_(Format::Int16),
+      int16_(std::move(samples)) {
+  name = std::move(clipName);
+}
+
+AudioClip::AudioClip(std::string clipName, int sampleRateHz, std::vector<float> samples)
+    : sampleRate_(checkedRate(clipName, sampleRateHz)),
+      format_(Format::Float32),
+      float_(std::move(samples)) {
+  name = std::move(clipName);
+  for (float& s : float_)
+    if (!std::isfinite(s)) s = 0.0f;
+}
+
+std::shared_ptr<AudioClip> AudioClip::make(std::string name, int sampleRateHz,
+                                           std::vector<float> samples) {
+  return std::make_shared<AudioClip>(std::move(name), sampleRateHz, std::move(samples));
+}
+
+size_t AudioClip::sampleCount() const {
+  return format_ == Format::Int16 ? int16_.size() : float_.size();
+}
+
+float AudioClip::sample(size_t i) const {
+  if (format_ == Format::Int16) return float(int16_.at(i)) / 32768.0f;
+  return float_.at(i);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+namespace platform {
+
+AudioSystem::AudioSystem(AudioDevice device) : device_(std::move(device)) {}
+
+void AudioSystem::track(AudioSource& source) { sources_.push_back(source.selfRef<AudioSource>()); }
+
+void AudioSystem::listenerEnabled(AudioListener& listener) {
+  Ref<AudioListener> ref = listener.selfRef<AudioListener>();
+  std::erase(listeners_, ref);
+  listeners_.push_back(ref);
+}
+
+ObjectRef AudioSystem::findListener(Engine& engine) {
+  std::erase_if(listeners_, [](const Ref<AudioListener>& r) { return !r; });
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+    if ((*it)->isActiveAndEnabled()) return (*it)->gameObject();
+  // Looked up every frame: the camera may change, and a scene load brings a new one.
+  return engine.findWithTag("MainCamera");
+}
+
+void AudioSystem::endFrame(Engine& engine) {
+  listenerObject_ = findListener(engine);
+  if (Object* o = listenerObject_.get())
+    device_.setListener(o->transform().position(), o->transform().rotation());
+  std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+  for (const Ref<AudioSource>& r : sources_)
+    if (AudioSource* s = r.get(); s->isActiveAndEnabled()) s->sync();
+  device_.update(engine.time().deltaTime());
+}
+
+}  // namespace platform

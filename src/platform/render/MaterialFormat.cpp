@@ -1,0 +1,85 @@
+#include "platform/render/MaterialFormat.h"
+
+#include <stdexcept>
+
+#include "platform/scene/Engine.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+struct Bad : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+glm::vec4 colour(const json& j, const std::string& key) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw Bad(key + ": expected [r, g, b] or [r, g, b, a]");
+  glm::vec4 c(1.0f);
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) throw Bad(key + ": expected numbers");
+    const float v = j[i].get<float>();
+    if (!(v >= 0.0f && v <= 1.0f)) throw Bad(key + ": each component lies in 0..1");
+    c[int(i)] = v;
+  }
+  return c;
+}
+
+glm::vec3 emission(const json& j) {
+  if (!j.is_array() || j.size() != 3) throw Bad("emission: expected [r, g, b]");
+  glm::vec3 e;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number() || !(j[i].get<float>() >= 0.0f)) throw Bad("emission: expected numbers of 0 or more");
+    e[int(i)] = j[i].get<float>();
+  }
+  return e;
+}
+
+void readChecker(const json& j, Material& m) {
+  if (!j.is_object()) throw Bad("checker: expected { \"color\": [...], \"tiles\": n }");
+  m.texture = MaterialTexture::Checker;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "color") {
+      m.checkerColor = colour(it.value(), "checker.color");
+    } else if (it.key() == "tiles") {
+      if (!it.value().is_number() || !(it.value().get<float>() > 0.0f)) throw Bad("checker.tiles: expected a number above 0");
+      m.checkerTiles = it.value().get<float>();
+    } else {
+      throw Bad("checker: unknown key '" + it.key() + "'");
+    }
+  }
+}
+
+std::shared_ptr<Material> readMaterial(const json& j) {
+  if (!j.is_object()) throw Bad("expected an object of color, checker, emission");
+  auto m = std::make_shared<Material>();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "color") m->color = colour(it.value(), "color");
+    else if (it.key() == "emission") m->emission = emission(it.value());
+    else if (it.key() == "checker") readChecker(it.value(), *m);
+    else throw Bad("unknown key '" + it.key() + "'");
+  }
+  return m;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Material>> readMaterialSection(const json& section, const std::string& file) {
+  if (!section.is_object()) throw SceneError(file + ": section 'materials': expected materials by name");
+  std::vector<std::shared_ptr<Material>> out;
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    if (it.key().empty()) throw SceneError(file + ": section 'materials': a material needs a name");
+    try {
+      auto m = readMaterial(it.value());
+      m->name = it.key();
+      out.push_back(std::move(m));
+    } catch (const Bad& e) {
+      throw SceneError(file + ": material '" + it.key() + "': " + e.what());
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/camera/Frustum.h"
+
+namespace platform {
+namespace {
+
+uint64_t mixBytes(uint64_t hash, const void* data, size_t size) {
+  // FNV-1a: cheap, and a changed caster changes the signature for sure in practice.
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  return hash;
+}
+
+void writeInstance(InstanceRecord& out, const glm::mat4& world) {
+  std::memcpy(out.world, &world[0][0], sizeof out.world);
+  const glm::mat3 m(world);
+  const float det = glm::determinant(m);
+  // A zero scale has no inverse; such an item is flat and its normals hardly matter.
+  const glm::mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+  std::memcpy(out.normal, &normal[0][0], sizeof out.normal);
+}
+
+std::array<MeshBounds, std::size(kAllPrimitiveShapes)> makeBounds() {
+  std::array<MeshBounds, std::size(kAllPrimitiveShapes)> all;
+  for (PrimitiveShape s : kAllPrimitiveShapes) {
+    const MeshData mesh = PrimitiveMesh::build(s);
+    all[size_t(s)] = {mesh.boundsMin(), mesh.boundsMax()};
+  }
+  return all;
+}
+
+}  // namespace
+
+RenderQueue::RenderQueue() = default;
+
+const MeshBounds& RenderQueue::bounds(PrimitiveShape shape) {
+  static const auto table = makeBounds();  // immutable after first use
+  return table[size_t(shape)];
+}
+
+void RenderQueue::build(const RenderFrame& frame) {
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  visible_.clear();
+  seeThrough_.clear();
+  casterItems_.clear();
+  culled_ = 0;
+
+  const Frustum frustum(frame.camera.viewProjection());
+  const glm::vec3 eye = frame.camera.position, forward = frame.camera.forward();
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  uint64_t signature = 14695981039346656037ull;
+  if (frame.light) signature = mixBytes(signature, &frame.light->direction, sizeof(glm::vec3));
+
+  for (uint32_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& item = frame.items[i];
+    if (!item.material) {
+      ++culled_;
+      continue;
+    }
+    const MeshBounds& b = bounds(item.mesh);
+    const glm::vec3 centre = glm::vec3(item.world * glm::vec4((b.min + b.max) * 0.5f, 1.0f));
+    const glm::mat3 m(item.world);
+    const glm::vec3 half = (b.max - b.min) * 0.5f;
+    const glm::vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y +
+                             glm::abs(m[2]) * half.z;
+    lo = glm::min(lo, centre - extent);
+    hi = glm::max(hi, centre + extent);
+    const bool seeThrough = item.material->transparent();
+    if (item.castShadows && !seeThrough) {
+      casterItems_.push_back(i);
+      signature = mixBytes(signature, &item.mesh, sizeof item.mesh);
+      signature = mixBytes(signature, &item.world[0][0], sizeof(glm::mat4));
+    }
+    if (!frustum.intersectsBox(centre - extent, centre + extent)) {
+      ++culled_;
+      continue;
+    }
+    const float depth = glm::dot(centre - eye, forward);
+    (seeThrough ? seeThrough_ : visible_).push_back({i, depth});
+  }
+  casterSignature_ = signature;
+  const bool none = lo.x > hi.x;
+  sceneMin_ = none ? glm::vec3(0.0f) : lo;
+  sceneMax_ = none ? glm::vec3(0.0f) : hi;
+
+  // Opaque: group by material and mesh, nearest first inside a group, groups by their nearest.
+  auto key = [&](const Visible& v) {
+    const DrawItem& item = frame.items[v.item];
+    return std::make_pair(item.material, int(item.mesh));
+  };
+  std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
+    const auto ka = key(a), kb = key(b);
+    if (ka.first != kb.first) return std::less<const Material*>{}(ka.first, kb.first);
+    if (ka.second != kb.second) return ka.second < kb.second;
+    return a.depth < b.depth;
+  });
+  struct Group {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Group> groups;
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    if (groups.empty() || key(visible_[groups.back().begin]) != key(visible_[i]))
+      groups.push_back({i, i + 1, visible_[i].depth});
+    else
+      groups.back().end = i + 1;
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+  instances_.reserve(visible_.size() + seeThrough_.size() + casterItems_.size());
+  for (const Group& g : groups) {
+    const DrawItem& first = frame.items[visible_[g.begin].item];
+    opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()),
+                       uint32_t(g.end - g.begin)});
+    for (size_t i = g.begin; i < g.end; ++i)
+      writeInstance(instances_.emplace_back(), frame.items[visible_[i].item].world);
+  }
+
+  // See-through: one at a time, far to near, so blending composes correctly.
+  std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
+                   [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+  for (const Visible& v : seeThrough_) {
+    const DrawItem& item = frame.items[v.item];
+    transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1});
+    writeInstance(instances_.emplace_back(), item.world);
+  }
+
+  // Casters: only the mesh matters for depth, so one batch per mesh.
+  std::stable_sort(casterItems_.begin(), casterItems_.end(), [&](uint32_t a, uint32_t b) {
+    return int(frame.items[a].mesh) < int(frame.items[b].mesh);
+  });
+  for (uint32_t i : casterItems_) {
+    const DrawItem& item = frame.items[i];
+    if (casters_.empty() || casters_.back().mesh != item.mesh)
+      casters_.push_back({item.mesh, nullptr, uint32_t(instances_.size()), 0});
+    ++casters_.back().instanceCount;
+    writeInstance(instances_.emplace_back(), item.world);
+  }
+}
+
+glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,
+                              const glm::vec3& max) {
+  const glm::vec3 forward = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, -1, 0);
+  const glm::vec3 upHint = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // Left-handed basis like every other camera of ours: right = up x forward.
+  const glm::vec3 right = glm::normalize(glm::cross(upHint, forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  glm::mat4 view(1.0f);
+  for (int c = 0; c < 3; ++c) {
+    view[c][0] = right[c];
+    view[c][1] = up[c];
+    view[c][2] = forward[c];
+  }
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p(corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                      corner & 4 ? max.z : min.z);
+    const glm::vec3 q = glm::vec3(view * glm::vec4(p, 1.0f));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  const glm::vec3 pad(0.05f);  // keep surfaces on the border inside the map
+  lo -= pad;
+  hi += pad;
+  glm::mat4 ortho(1.0f);
+  ortho[0][0] = 2.0f / (hi.x - lo.x);
+  ortho[1][1] = 2.0f / (hi.y - lo.y);
+  ortho[2][2] = 2.0f / (hi.z - lo.z);
+  ortho[3][0] = -(hi.x + lo.x) / (hi.x - lo.x);
+  ortho[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+  ortho[3][2] = -(hi.z + lo.z) / (hi.z - lo.z);
+  return ortho * view;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/RenderFrame.h"
+
+namespace platform {
+
+/// Per-instance data as the vertex shader reads it: the world matrix, then the normal matrix
+/// (inverse transpose of its 3x3 part, so scaled boxes keep correct normals).
+struct InstanceRecord {
+  float world[16];
+  float normal[9];
+};
+
+/// Consecutive instances of one mesh with one material, drawn in one instanced call.
+struct RenderBatch {
+  PrimitiveShape mesh = PrimitiveShape::Cube;
+  const Material* material = nullptr;  ///< null for shadow-caster batches
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+};
+
+/// Local bounds of a mesh, for culling.
+struct MeshBounds {
+  glm::vec3 min{-0.5f}, max{0.5f};
+};
+
+/// The CPU half of a frame: culls the items against the camera, groups what is left by mesh
+/// and material into instanced batches, orders opaque batches near to far (so the depth test
+/// rejects hidden pixels early) and see-through items far to near, and lists the shadow casters.
+class RenderQueue {
+ public:
+  RenderQueue();
+
+  /// Rebuilds every list from the frame.
+  void build(const RenderFrame& frame);
+
+  const std::vector<InstanceRecord>& instances() const { return instances_; }
+  const std::vector<RenderBatch>& opaque() const { return opaque_; }
+  const std::vector<RenderBatch>& transparent() const { return transparent_; }
+  /// Batches of every shadow-casting opaque item, camera culling not applied (things out of
+  /// view still cast into it); their material is null.
+  const std::vector<RenderBatch>& shadowCasters() const { return casters_; }
+
+  /// Items left out because the camera cannot see them (or without material).
+  int culledCount() const { return culled_; }
+  /// World bounds of all items with a material (for fitting the shadow camera).
+  glm::vec3 sceneMin() const { return sceneMin_; }
+  glm::vec3 sceneMax() const { return sceneMax_; }
+  /// Changes whenever a shadow caster, its transform, or the light direction changes.
+  uint64_t casterSignature() const { return casterSignature_; }
+
+  /// Local bounds of each built-in mesh.
+  static const MeshBounds& bounds(PrimitiveShape shape);
+
+ private:
+  std::vector<InstanceRecord> instances_;
+  std::vector<RenderBatch> opaque_, transparent_, casters_;
+  int culled_ = 0;
+  glm::vec3 sceneMin_{0.0f}, sceneMax_{0.0f};
+  uint64_t casterSignature_ = 0;
+
+  struct Visible {
+    uint32_t item;
+    float depth;
+  };
+  std::vector<Visible> visible_, seeThrough_;
+  std::vector<uint32_t> casterItems_;
+};
+
+/// An orthographic light camera looking along `direction` that holds the box [min, max]:
+/// world to GL clip space, z nearest the light = -1.
+glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,
+                              const glm::vec3& max);
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/render/RenderShaders.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVersion = "#version 330 core\n";
+
+std::string defines(const ShaderVariant& v) {
+  std::string d = kVersion;
+  if (v.shadows) d += "#define SHADOWS 1\n";
+  if (v.checker) d += "#define CHECKER 1\n";
+  if (v.fog) {
+    d += "#define FOG 1\n";
+    d += v.fogMode == FogMode::Linear        ? "#define FOG_LINEAR 1\n"
+         : v.fogMode == FogMode::Exponential ? "#define FOG_EXP 1\n"
+                                             : "#define FOG_EXP2 1\n";
+  }
+  return d;
+}
+
+// Attributes 3..6 are the instance's world matrix columns, 7..9 its normal matrix columns.
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aWorld0;
+layout(location = 4) in vec4 aWorld1;
+layout(location = 5) in vec4 aWorld2;
+layout(location = 6) in vec4 aWorld3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+out float vDiffuse;
+out vec2 vUv;
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
+out vec3 vShadow;
+#endif
+void main() {
+  vec4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0);
+  vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+  // Per-vertex diffuse: exact on flat faces (most of a room), smooth enough on round meshes,
+  // and it keeps the per-pixel work of a software rasteriser small.
+  vDiffuse = max(dot(normal, uToLight), 0.0);
+  vUv = aUv;
+#ifdef SHADOWS
+  // Looking the shadow up a little off the surface hides self-shadowing stripes.
+  vec4 light = uLightViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
+  vShadow = light.xyz * 0.5 + 0.5;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in float vDiffuse;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
+#ifdef CHECKER
+uniform vec4 uCheckerColor;
+uniform float uCheckerTiles;
+#endif
+#ifdef FOG
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+#endif
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+#ifdef CHECKER
+  vec2 cell = floor(vUv * uCheckerTiles);
+  base = mix(uColor, uCheckerColor, mod(cell.x + cell.y, 2.0));
+#endif
+  float diffuse = vDiffuse;
+#ifdef SHADOWS
+  diffuse *= texture(uShadowMap, vShadow);
+#endif
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+#ifdef FOG
+  // Distance along the view axis, free from the rasteriser: gl_FragCoord.w is 1 / clip w and
+  // clip w is the camera-space depth. No per-pixel varying or square root needed.
+  float d = 1.0 / gl_FragCoord.w;
+#if defined(FOG_LINEAR)
+  float keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif defined(FOG_EXP)
+  float keep = exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  float keep = exp(-x * x);
+#endif
+  rgb = mix(uFogColor, rgb, keep);
+#endif
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aWorld0;
+layout(location = 4) in vec4 aWorld1;
+layout(location = 5) in vec4 aWorld2;
+layout(location = 6) in vec4 aWorld3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+}  // namespace
+
+std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kLitVertex; }
+std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kLitFragment; }
+std::string RenderShaders::depthVertex() { return std::string(kVersion) + kDepthVertex; }
+std::string RenderShaders::depthFragment() { return std::string(kVersion) + kDepthFragment; }
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/RenderFrame.h"
+
+namespace platform {
+
+/// Which features a lit program is compiled with. Each feature is compiled in or out rather
+/// than branched on, so a software rasteriser pays only for what a frame uses.
+struct ShaderVariant {
+  bool shadows = false;
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  bool checker = false;
+
+  /// 0..15, for a table of compiled programs.
+  int index() const { return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0); }
+  static constexpr int kCount = 16;
+};
+
+/// GLSL sources of the renderer's programs (GL 3.3 core; the bodies keep to what GLES 3 has).
+class RenderShaders {
+ public:
+  static std::string litVertex(const ShaderVariant& variant);
+  static std::string litFragment(const ShaderVariant& variant);
+  static std::string depthVertex();
+  static std::string depthFragment();
+};
+
+}  // namespace platform

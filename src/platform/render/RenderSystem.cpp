@@ -1,0 +1,69 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/log/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+
+namespace platform {
+
+RenderSystem::RenderSystem(Window& window) : window_(window), renderer_(std::make_unique<Renderer>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::buildFrame(const Engine& engine, glm::vec2 viewportPixels, RenderFrame& frame) {
+  frame.items.clear();
+  frame.light.reset();
+  const RenderSettings* settings = RenderSettings::find(engine);
+  const RenderSettings defaults;
+  const RenderSettings& s = settings ? *settings : defaults;
+  frame.fog = s.fogSettings();
+  frame.ambient = Vec3(s.ambientLight);
+
+  const Ref<Camera> camera = Camera::drawing(engine);
+  if (!camera) {
+    frame.clearColor = {0, 0, 0, 1};
+    return false;
+  }
+  frame.camera = camera->view(viewportPixels);
+  frame.clearColor = camera->backgroundColor;
+
+  for (Component* c : engine.components()) {
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+      if (r->material && r->isActiveAndEnabled())
+        frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows});
+    } else if (auto* l = dynamic_cast<Light*>(c); l && !frame.light && l->isActiveAndEnabled()) {
+      DirectionalLight light;
+      light.direction = l->transform().forward();
+      light.color = Vec3(l->color);
+      light.intensity = l->intensity;
+      light.shadows = l->shadows;
+      frame.light = light;
+    }
+  }
+  return true;
+}
+
+void RenderSystem::render(Engine& engine) {
+  const glm::ivec2 size = window_.drawableSize();
+  if (!buildFrame(engine, glm::vec2(size), frame_) && !warnedNoCamera_) {
+    logLine("render: no active camera; the picture stays empty");
+    warnedNoCamera_ = true;
+  }
+  renderer_->render(frame_, size);
+  if (screenshot_) {
+    screenshotError_.clear();
+    if (!capture().writePng(*screenshot_, &screenshotError_)) logLine("screenshot: " + screenshotError_);
+    else logLine("screenshot: " + screenshot_->string());
+    screenshot_.reset();
+  }
+}
+
+void RenderSystem::requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+
+Image RenderSystem::capture() const { return renderer_->capture(window_.drawableSize()); }
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/System.h"
+
+namespace platform {
+
+class Window;
+
+/// Draws the scene at the render stage of each frame: the drawing camera's view (see
+/// Camera::drawing) of every active, enabled MeshRenderer, lit by the first active, enabled
+/// Light, with the scene's RenderSettings (fog, ambient). Desktop only: headless runs have no
+/// RenderSystem. The desktop loop swaps the window after the engine's frame.
+class RenderSystem : public System {
+ public:
+  /// Draws into `window` (its GL context current on this thread).
+  explicit RenderSystem(Window& window);
+  ~RenderSystem() override;
+
+  void render(Engine& engine) override;
+
+  /// Writes a PNG of the picture right after the next render stage, before the swap. The
+  /// result (an error message, or empty) is logged and kept in lastScreenshotError().
+  void requestScreenshot(std::filesystem::path file);
+  /// The picture as drawn so far this frame (call between the render stage and the swap).
+  Image capture() const;
+  const std::string& lastScreenshotError() const { return screenshotError_; }
+
+  /// What the last render stage handed to the renderer (for tests and the automation console).
+  const RenderFrame& lastFrame() const { return frame_; }
+  Renderer& renderer() { return *renderer_; }
+
+  /// Builds the frame the render stage would draw, for a viewport of `viewportPixels`;
+  /// false when no camera is drawing (the frame then only clears).
+  static bool buildFrame(const Engine& engine, glm::vec2 viewportPixels, RenderFrame& frame);
+
+ private:
+  Window& window_;
+  std::unique_ptr<Renderer> renderer_;
+  RenderFrame frame_;
+  std::optional<std::filesystem::path> screenshot_;
+  std::string screenshotError_;
+  bool warnedNoCamera_ = false;
+};
+
+}  // namespace platform

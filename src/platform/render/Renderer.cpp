@@ -1,0 +1,203 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/ShadowMap.h"
+
+namespace platform {
+namespace {
+
+uint64_t mixSignature(uint64_t hash, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::vector<GpuMesh> meshes;
+  std::array<std::unique_ptr<GlProgram>, ShaderVariant::kCount> lit;
+  GlProgram depth{RenderShaders::depthVertex(), RenderShaders::depthFragment()};
+  GlObject instanceBuffer = GlObject::create(GlObject::Kind::Buffer);
+  RenderQueue queue;
+  RenderStats stats;
+  int shadowSize = 1024;
+  std::optional<ShadowMap> shadowMap;
+  std::optional<uint64_t> shadowSignature;  // what the map holds; empty when stale
+  unsigned long long frameNumber = 0;
+
+  Impl() {
+    for (PrimitiveShape s : kAllPrimitiveShapes) meshes.emplace_back(PrimitiveMesh::build(s));
+  }
+
+  GlProgram& program(const ShaderVariant& v) {
+    auto& slot = lit[size_t(v.index())];
+    if (!slot)
+      slot = std::make_unique<GlProgram>(RenderShaders::litVertex(v), RenderShaders::litFragment(v));
+    return *slot;
+  }
+
+  void drawShadowPass(const glm::mat4& lightMatrix) {
+    if (!shadowMap) shadowMap.emplace(shadowSize);
+    shadowMap->beginPass();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.use();
+    depth.set("uLightViewProjection", lightMatrix);
+    for (const RenderBatch& b : queue.shadowCasters()) {
+      const GpuMesh& mesh = meshes[size_t(b.mesh)];
+      mesh.bind(instanceBuffer.id(), b.firstInstance);
+      mesh.draw(b.instanceCount);
+      ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats.shadowPass = true;
+  }
+
+  void drawBatches(const std::vector<RenderBatch>& batches, const RenderFrame& frame,
+                   bool shadows, const glm::mat4& lightMatrix, float normalOffset) {
+    for (const RenderBatch& b : batches) {
+      const Material& m = *b.material;
+      ShaderVariant v;
+      v.shadows = shadows;
+      v.fog = frame.fog.enabled;
+      v.fogMode = frame.fog.mode;
+      v.checker = m.texture == MaterialTexture::Checker;
+      GlProgram& p = program(v);
+      p.use();
+      if (p.frameStamp != frameNumber) {
+        p.frameStamp = frameNumber;
+        p.set("uViewProjection", frame.camera.viewProjection());
+        const bool lit = frame.light.has_value();
+        const glm::vec3 dir = lit && glm::length(frame.light->direction) > 0
+                                  ? glm::normalize(frame.light->direction)
+                                  : glm::vec3(0, -1, 0);
+        p.set("uToLight", -dir);
+        p.set("uLightColor", lit ? frame.light->color * frame.light->intensity : glm::vec3(0));
+        p.set("uAmbient", frame.ambient);
+        p.set("uFogColor", frame.fog.color);
+        p.set("uFogParams", glm::vec3(frame.fog.density, frame.fog.startDistance,
+                                      frame.fog.endDistance));
+        if (shadows) {
+          p.set("uLightViewProjection", lightMatrix);
+          p.set("uShadowNormalOffset", normalOffset);
+          p.set("uShadowMap", 0);
+        }
+      }
+      p.set("uColor", m.color);
+      p.set("uEmission", m.emission);
+      if (v.checker) {
+        p.set("uCheckerColor", m.checkerColor);
+        p.set("uCheckerTiles", m.checkerTiles);
+      }
+      const GpuMesh& mesh = meshes[size_t(b.mesh)];
+      mesh.bind(instanceBuffer.id(), b.firstInstance);
+      mesh.draw(b.instanceCount);
+      ++stats.drawCalls;
+      stats.instances += int(b.instanceCount);
+    }
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+const RenderStats& Renderer::lastStats() const { return impl_->stats; }
+
+void Renderer::setShadowMapSize(int pixels) {
+  const int size = std::clamp(pixels, 64, 4096);
+  if (size == impl_->shadowSize) return;
+  impl_->shadowSize = size;
+  impl_->shadowMap.reset();
+  impl_->shadowSignature.reset();
+}
+
+void Renderer::finish() { glFinish(); }
+
+void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
+  Impl& r = *impl_;
+  ++r.frameNumber;
+  r.stats = {};
+  r.queue.build(frame);
+  r.stats.culled = r.queue.culledCount();
+
+  const auto& instances = r.queue.instances();
+  glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer.id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceRecord)),
+               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  const bool shadows = frame.light && frame.light->shadows && !r.queue.shadowCasters().empty();
+  glm::mat4 lightMatrix(1.0f);
+  float normalOffset = 0.0f;
+  if (shadows) {
+    lightMatrix = lightViewProjection(frame.light->direction, r.queue.sceneMin(), r.queue.sceneMax());
+    // One texel of the map in world units, from the orthographic scale.
+    const glm::vec3 row0(lightMatrix[0][0], lightMatrix[1][0], lightMatrix[2][0]);
+    const float texel = 2.0f / std::max(glm::length(row0), 1e-6f) / float(r.shadowSize);
+    normalOffset = texel * 1.5f;
+    uint64_t signature = r.queue.casterSignature();
+    signature = mixSignature(signature, &lightMatrix[0][0], sizeof lightMatrix);
+    signature = mixSignature(signature, &r.shadowSize, sizeof r.shadowSize);
+    if (r.shadowSignature != signature) {
+      r.drawShadowPass(lightMatrix);
+      r.shadowSignature = signature;
+    }
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferPixels.x, framebufferPixels.y);
+  glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.shadowMap->texture());
+  }
+  r.drawBatches(r.queue.opaque(), frame, shadows, lightMatrix, normalOffset);
+  if (!r.queue.transparent().empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    r.drawBatches(r.queue.transparent(), frame, shadows, lightMatrix, normalOffset);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+}
+
+Image Renderer::capture(glm::ivec2 size) const {
+  Image image(size.x, size.y);
+  if (image.empty()) return image;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> rows(image.bytes().size());
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom row first; the image keeps the top row first.
+  const size_t stride = size_t(size.x) * 4;
+  for (int y = 0; y < size.y; ++y)
+    std::memcpy(image.bytes().data() + size_t(size.y - 1 - y) * stride, rows.data() + size_t(y) * stride,
+                stride);
+  // Blending may leave the framebuffer's alpha below one; a screenshot is opaque.
+  for (size_t i = 3; i < image.bytes().size(); i += 4) image.bytes()[i] = 255;
+  return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+
+namespace platform {
+
+/// What the last frame cost.
+struct RenderStats {
+  int drawCalls = 0;      ///< instanced draws, shadow pass included
+  int instances = 0;      ///< meshes drawn in the colour pass
+  int culled = 0;         ///< items the camera could not see
+  bool shadowPass = false;  ///< the shadow map was redrawn (it is kept while nothing changes)
+};
+
+/// Draws a RenderFrame into the default framebuffer with OpenGL 3.3: instanced batches, frustum
+/// culling, one directional light with a shadow map, ambient light and fog. Front faces are the
+/// ones seen clockwise, as our left-handed meshes are built.
+class Renderer {
+ public:
+  /// Needs a current GL 3.3 context (a Window). Throws std::runtime_error when the GL
+  /// resources cannot be made.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Draws the frame into a framebuffer of `framebufferPixels`; the camera's viewport is taken
+  /// from the frame as given (set it to the same size for an undistorted picture).
+  void render(const RenderFrame& frame, glm::ivec2 framebufferPixels);
+
+  const RenderStats& lastStats() const;
+
+  /// Side of the square shadow map in pixels (default 1024); the map is rebuilt on the next
+  /// frame. Clamped to 64..4096.
+  void setShadowMapSize(int pixels);
+
+  /// Blocks until GL has finished every command (for timing).
+  void finish();
+
+  /// The default framebuffer as drawn so far (the back buffer): call after render(), before the
+  /// window's swap. Bottom-left origin like the screen.
+  Image capture(glm::ivec2 framebufferPixels) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// Renders the demo room scene through the engine with SDL's offscreen video driver (GL through
+// EGL, no display needed) and checks pixels of the picture.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRigSystem.h"
+#include "platform/camera/CameraTypes.h"
+#include "platform/render/DemoRoom.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::ivec2 kSize{320, 180};
+
+std::filesystem::path outputDir() {
+  const auto dir = std::filesystem::temp_directory_path() / "doors-render-test";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+Image readPng(const std::filesystem::path& file) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  if (!data) return {};
+  Image image(w, h);
+  std::copy(data, data + size_t(w) * size_t(h) * 4, image.bytes().begin());
+  stbi_image_free(data);
+  return image;
+}
+
+glm::vec3 rgb(glm::u8vec4 p) { return glm::vec3(p) / 255.0f; }
+float brightness(glm::vec3 c) { return c.x + c.y + c.z; }
+
+class OffscreenRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    try {
+      WindowOptions options;
+      options.width = kSize.x;
+      options.height = kSize.y;
+      options.hidden = true;
+      options.vsync = false;
+      window_ = std::make_unique<Window>(options);
+    } catch (const std::exception& e) {
+      skipReason_ = e.what();
+    }
+  }
+  static void TearDownTestSuite() { window_.reset(); }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context can be created here: " << skipReason_;
+    registerCameraTypes(engine.types());
+    registerRenderTypes(engine.types());
+    addRenderSections(engine);
+    addBuiltinMaterials(engine.assets());
+    engine.addSystem<CameraRigSystem>();
+    render = &engine.addSystem<RenderSystem>(*window_);
+    engine.loadSceneText("demo-room.json", DemoRoom::sceneText(), "Demo");
+  }
+
+  // Runs one frame and returns its picture, as written to and read back from a PNG.
+  Image shoot(const std::string& name) {
+    const auto file = outputDir() / (name + ".png");
+    std::filesystem::remove(file);
+    render->requestScreenshot(file);
+    engine.frame(1.0 / 60.0, 0);
+    EXPECT_EQ(render->lastScreenshotError(), "");
+    const Image captured = render->capture();
+    window_->swap();
+    Image loaded = readPng(file);
+    EXPECT_EQ(loaded.width(), kSize.x) << file;
+    EXPECT_EQ(loaded.height(), kSize.y) << file;
+    EXPECT_EQ(loaded.bytes(), captured.bytes()) << "the PNG holds the picture before the swap";
+    return loaded;
+  }
+
+  glm::ivec2 pixelOf(glm::vec3 world) const {
+    const glm::vec3 s = render->lastFrame().camera.worldToScreen(world);
+    return {int(s.x), int(s.y)};
+  }
+  glm::vec3 colourAt(const Image& image, glm::vec3 world) const {
+    const glm::ivec2 p = pixelOf(world);
+    return rgb(image.at(p.x, p.y));
+  }
+
+  static inline std::unique_ptr<Window> window_;
+  static inline std::string skipReason_;
+  Engine engine;
+  RenderSystem* render = nullptr;
+};
+
+const glm::vec3 kRedBoxFront = DemoRoom::kRedBoxCentre + glm::vec3(0, 0, -0.5f);
+
+}  // namespace
+
+TEST_F(OffscreenRender, RedBoxIsRedWhereItProjects) {
+  RenderSettings::of(engine).fog = false;
+  const Image image = shoot("red-box");
+  const glm::ivec2 at = pixelOf(kRedBoxFront);
+  ASSERT_TRUE(at.x > 2 && at.y > 2 && at.x < kSize.x - 2 && at.y < kSize.y - 2);
+  for (glm::ivec2 d : {glm::ivec2(0, 0), glm::ivec2(2, 1), glm::ivec2(-2, -1)}) {
+    const glm::vec3 c = rgb(image.at(at.x + d.x, at.y + d.y));
+    EXPECT_GT(c.x, 0.3f) << "pixel " << at.x + d.x << "," << at.y + d.y;
+    EXPECT_GT(c.x, 2.5f * c.y);
+    EXPECT_GT(c.x, 2.5f * c.z);
+  }
+  // Above the box is the far wall, not red.
+  const glm::vec3 above = colourAt(image, DemoRoom::kRedBoxCentre + glm::vec3(0, 1.5f, 0));
+  EXPECT_LT(above.x, 1.5f * above.z);
+}
+
+TEST_F(OffscreenRender, FogShiftsTheFarWallTowardTheFogColour) {
+  RenderSettings::of(engine).fog = false;
+  const Image without = shoot("fog-off");
+  RenderSettings::of(engine).fog = true;
+  const Image with = shoot("fog-on");
+
+  auto towardFog = [&](glm::vec3 world) {
+    const float before = glm::length(colourAt(without, world) - DemoRoom::kFogColor);
+    const float after = glm::length(colourAt(with, world) - DemoRoom::kFogColor);
+    return std::pair{before, after};
+  };
+  const auto [wallBefore, wallAfter] = towardFog(DemoRoom::kFarWallPoint);
+  EXPECT_GT(wallBefore, 0.1f) << "the wall must differ from the fog colour to begin with";
+  EXPECT_LT(wallAfter, 0.6f * wallBefore) << "fog pulls the far wall toward its colour";
+  // Fog grows with distance: the nearer red box keeps more of its own colour.
+  const auto [boxBefore, boxAfter] = towardFog(kRedBoxFront);
+  EXPECT_GT(boxAfter / boxBefore, wallAfter / wallBefore);
+}
+
+TEST_F(OffscreenRender, FloorSeenFromAboveIsDrawnAndShadowedByThePillar) {
+  RenderSettings::of(engine).fog = false;
+  // Light from behind the camera's right shoulder, so the pillar's shadow falls in view.
+  ObjectRef sun = engine.find("Sun");
+  sun->transform().setRotation(eulerToQuat({45, 225, 0}));
+  const glm::vec3 d = sun->transform().forward();
+  auto light = sun->getComponent<Light>();
+  light->shadows = false;
+  const glm::vec3 magenta(1, 0, 1);
+  engine.find("Main Camera")->getComponent<Camera>()->backgroundColor = Color(magenta, 1);
+  const Image unshadowed = shoot("no-shadows");
+
+  // Near the camera the floor fills the bottom of the picture, not the clear colour: it
+  // survives back-face culling only if its front faces are the clockwise ones.
+  const glm::vec3 floor = colourAt(unshadowed, {0.25f, 0, -6});
+  EXPECT_GT(glm::length(floor - magenta), 0.5f);
+  EXPECT_GT(floor.x, 0.3f);
+
+  light->shadows = true;
+  const Image shadowed = shoot("shadows");
+  // Follow the light from the middle of the pillar's axis down to the floor.
+  const glm::vec3 middle = DemoRoom::kPillarTop - glm::vec3(0, 0.5f * DemoRoom::kPillarTop.y, 0);
+  const glm::vec3 inShadow = middle + d * (middle.y / -d.y);
+  EXPECT_LT(brightness(colourAt(shadowed, inShadow)), 0.75f * brightness(colourAt(unshadowed, inShadow)))
+      << "floor at " << inShadow.x << "," << inShadow.z << " lies in the pillar's shadow";
+  // Away from any caster the floor looks the same with and without shadows.
+  const glm::vec3 open(-4.5f, 0, -4);
+  EXPECT_NEAR(brightness(colourAt(shadowed, open)), brightness(colourAt(unshadowed, open)), 0.03f);
+}
+
+TEST_F(OffscreenRender, RenderersFollowTheirMaterialEnabledFlagAndObject) {
+  RenderSettings::of(engine).fog = false;
+  auto box = engine.find("Room/Red Box")->getComponent<MeshRenderer>();
+  box->material = std::make_shared<Material>("Blue", glm::vec4(0.05f, 0.1f, 0.9f, 1));
+  glm::vec3 c = colourAt(shoot("swapped"), kRedBoxFront);
+  EXPECT_GT(c.z, 2.0f * c.x) << "the swapped material shows at once";
+
+  box->setEnabled(false);
+  c = colourAt(shoot("disabled"), kRedBoxFront);
+  EXPECT_LT(c.z, 1.5f * c.x) << "a disabled renderer draws nothing: the wall shows through";
+
+  box->setEnabled(true);
+  engine.find("Room")->setActive(false);
+  const Image empty = shoot("room-off");
+  EXPECT_LT(glm::length(colourAt(empty, kRedBoxFront) - DemoRoom::kFogColor), 0.02f)
+      << "an inactive object's renderers draw nothing";
+}
+
+TEST_F(OffscreenRender, ScreenshotToAnUnwritablePlaceIsReportedNotFatal) {
+  render->requestScreenshot(outputDir() / "missing-folder" / "x.png");
+  engine.frame(1.0 / 60.0, 0);
+  EXPECT_NE(render->lastScreenshotError().find("missing-folder"), std::string::npos);
+  window_->swap();
+}

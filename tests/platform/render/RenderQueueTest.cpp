@@ -1,0 +1,144 @@
+#include "platform/render/RenderQueue.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1)) {
+  return glm::scale(glm::translate(glm::mat4(1), p), scale);
+}
+
+float instanceZ(const RenderQueue& q, uint32_t i) { return q.instances()[i].world[14]; }
+
+struct RenderQueueTest : ::testing::Test {
+  Material red{"Red", {1, 0, 0, 1}};
+  Material blue{"Blue", {0, 0, 1, 1}};
+  Material glass{"Glass", {1, 1, 1, 0.5f}};
+  RenderFrame frame;
+  RenderQueue queue;
+
+  RenderQueueTest() {
+    frame.camera.position = {0, 0, 0};
+    frame.camera.farClip = 100;
+    frame.light = DirectionalLight{};
+  }
+  void add(PrimitiveShape mesh, const Material* m, glm::vec3 p, bool casts = true) {
+    frame.items.push_back({mesh, m, at(p), casts});
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderQueueTest, GroupsByMaterialAndMeshNearestFirst) {
+  add(PrimitiveShape::Cube, &red, {0, 0, 30});
+  add(PrimitiveShape::Cube, &blue, {0, 0, 5});
+  add(PrimitiveShape::Cube, &red, {1, 0, 10});
+  add(PrimitiveShape::Sphere, &red, {0, 1, 20});
+  add(PrimitiveShape::Cube, &red, {-1, 0, 3});
+  add(PrimitiveShape::Cube, &blue, {0, 0, -10});  // behind the camera
+  queue.build(frame);
+
+  ASSERT_EQ(queue.opaque().size(), 3u);
+  EXPECT_EQ(queue.culledCount(), 1);
+  // Groups in order of their nearest member: red cubes (3), blue cube (5), red sphere (20).
+  const RenderBatch& first = queue.opaque()[0];
+  EXPECT_EQ(first.material, &red);
+  EXPECT_EQ(first.mesh, PrimitiveShape::Cube);
+  ASSERT_EQ(first.instanceCount, 3u);
+  EXPECT_FLOAT_EQ(instanceZ(queue, first.firstInstance), 3);
+  EXPECT_FLOAT_EQ(instanceZ(queue, first.firstInstance + 1), 10);
+  EXPECT_FLOAT_EQ(instanceZ(queue, first.firstInstance + 2), 30);
+  EXPECT_EQ(queue.opaque()[1].material, &blue);
+  EXPECT_EQ(queue.opaque()[1].instanceCount, 1u);
+  EXPECT_EQ(queue.opaque()[2].mesh, PrimitiveShape::Sphere);
+}
+
+TEST_F(RenderQueueTest, SeeThroughItemsComeOneByOneFarToNear) {
+  add(PrimitiveShape::Quad, &glass, {0, 0, 4});
+  add(PrimitiveShape::Quad, &glass, {0, 0, 12});
+  add(PrimitiveShape::Cube, &red, {0, 0, 8});
+  add(PrimitiveShape::Quad, &glass, {0, 0, 7});
+  queue.build(frame);
+  ASSERT_EQ(queue.transparent().size(), 3u);
+  ASSERT_EQ(queue.opaque().size(), 1u);
+  const float expected[] = {12, 7, 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(queue.transparent()[i].instanceCount, 1u);
+    EXPECT_FLOAT_EQ(instanceZ(queue, queue.transparent()[i].firstInstance), expected[i]);
+  }
+  for (const RenderBatch& b : queue.shadowCasters())
+    for (uint32_t i = 0; i < b.instanceCount; ++i)
+      EXPECT_FLOAT_EQ(instanceZ(queue, b.firstInstance + i), 8) << "only the opaque cube casts";
+}
+
+TEST_F(RenderQueueTest, ShadowCastersIgnoreTheCameraButHonourTheFlag) {
+  add(PrimitiveShape::Cube, &red, {0, 0, 5});
+  add(PrimitiveShape::Cube, &blue, {0, 0, -20});  // out of view, still casts into it
+  add(PrimitiveShape::Sphere, &red, {3, 0, 6});
+  add(PrimitiveShape::Plane, &blue, {0, -1, 0}, false);
+  add(PrimitiveShape::Cube, nullptr, {0, 0, 5});  // no material: nothing at all
+  queue.build(frame);
+  ASSERT_EQ(queue.shadowCasters().size(), 2u) << "one batch per mesh, materials ignored";
+  int total = 0;
+  for (const RenderBatch& b : queue.shadowCasters()) {
+    EXPECT_EQ(b.material, nullptr);
+    total += int(b.instanceCount);
+  }
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(queue.culledCount(), 2);  // the one behind and the one without material
+  EXPECT_FLOAT_EQ(queue.sceneMin().z, -20.5f);
+  EXPECT_FLOAT_EQ(queue.sceneMax().z, 6.5f);
+  EXPECT_FLOAT_EQ(queue.sceneMax().x, 5.0f) << "the 10-unit plane counts too";
+}
+
+TEST_F(RenderQueueTest, CasterSignatureFollowsCastersAndLightOnly) {
+  add(PrimitiveShape::Cube, &red, {0, 0, 5});
+  add(PrimitiveShape::Cube, &red, {2, 0, 5}, false);
+  queue.build(frame);
+  const uint64_t base = queue.casterSignature();
+
+  frame.items[1].world = at({2, 1, 5});  // a non-caster moves
+  queue.build(frame);
+  EXPECT_EQ(queue.casterSignature(), base);
+
+  frame.items[0].world = at({0, 0.01f, 5});  // a caster moves
+  queue.build(frame);
+  EXPECT_NE(queue.casterSignature(), base);
+  const uint64_t moved = queue.casterSignature();
+
+  frame.light->direction = {0, -1, 0.1f};
+  queue.build(frame);
+  EXPECT_NE(queue.casterSignature(), moved);
+}
+
+TEST_F(RenderQueueTest, NormalMatrixUndoesNonUniformScale) {
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({0, 0, 5}, {2, 1, 4}), true});
+  queue.build(frame);
+  const float* n = queue.instances()[queue.opaque()[0].firstInstance].normal;
+  EXPECT_FLOAT_EQ(n[0], 0.5f);
+  EXPECT_FLOAT_EQ(n[4], 1.0f);
+  EXPECT_FLOAT_EQ(n[8], 0.25f);
+  EXPECT_FLOAT_EQ(n[1], 0.0f);
+}
+
+TEST(LightViewProjection, HoldsTheBoxAndOrdersDepthAlongTheLight) {
+  const glm::vec3 lo(-10, 0, -10), hi(10, 4, 10);
+  for (glm::vec3 dir : {glm::vec3(0.4f, -1, 0.6f), glm::vec3(0, -1, 0), glm::vec3(1, 0, 0)}) {
+    const glm::mat4 m = lightViewProjection(dir, lo, hi);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 p(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+      const glm::vec4 q = m * glm::vec4(p, 1);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(q[k], -1.0f) << k;
+        EXPECT_LE(q[k], 1.0f) << k;
+      }
+    }
+    const glm::vec3 centre(0, 2, 0);
+    const float nearer = (m * glm::vec4(centre - glm::normalize(dir), 1)).z;
+    const float farther = (m * glm::vec4(centre + glm::normalize(dir), 1)).z;
+    EXPECT_LT(nearer, farther) << "depth grows in the light's direction of travel";
+  }
+}
