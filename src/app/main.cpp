@@ -1,16 +1,42 @@
-// The game's entry point: reads the command line, sets up the engine and runs it.
+// The game's entry point: reads the command line, sets up the engine and runs it headless or in
+// the game window.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "game/GameTypes.h"
+#include "platform/app/Desktop.h"
 #include "platform/app/Headless.h"
 #include "platform/app/PlatformSetup.h"
 #include "platform/log/Log.h"
+#include "platform/render/FrameBench.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
+
+namespace {
+
+/// Loads the chosen scene, or the first of the scene list; false (logged) when it cannot.
+bool loadFirstScene(platform::Engine& engine, std::string scene) {
+  try {
+    engine.loadSceneList();
+    if (scene.empty()) {
+      if (engine.sceneNames().empty()) throw platform::SceneError("the scene list is empty");
+      scene = engine.sceneNames().front();
+    }
+    engine.loadSceneNow(scene);
+    return true;
+  } catch (const std::exception& e) {
+    platform::logLine(e.what());
+    return false;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"52 Doors"};
@@ -19,38 +45,73 @@ int main(int argc, char** argv) {
   std::string scene;
   uint64_t seed = 5489u;
   std::string dataDir;
+  platform::WindowOptions window;
+  std::string screenshot;
+  int benchFrames = 0;
   cli.add_flag("--headless", headless, "Run without a window or sound, at a fixed frame time");
   cli.add_option("--frames", run.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", run.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-  cli.add_option("--fps", run.fps, "Fixed frame rate of headless runs")->check(CLI::Range(1, 1000));
+  cli.add_option("--fps", run.fps, "Frame rate: fixed when headless, the target in the window")
+      ->check(CLI::Range(1, 1000));
   cli.add_option("--scene", scene, "Start in this scene instead of the first of the scene list");
   cli.add_option("--seed", seed, "Seed of the random numbers");
   cli.add_option("--data-dir", dataDir, "Folder for progress, options and the log");
+  cli.add_option("--width", window.width, "Window width")->check(CLI::Range(160, 16384));
+  cli.add_option("--height", window.height, "Window height")->check(CLI::Range(120, 16384));
+  cli.add_flag("--fullscreen", window.fullscreen, "Open the window full screen");
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE before exiting");
+  cli.add_option("--bench-frames", benchFrames, "Time N rendered frames and print the median and 95th percentile")
+      ->check(CLI::Range(1, 100000));
   CLI11_PARSE(cli, argc, argv);
+  if (headless && !screenshot.empty()) {
+    platform::logLine("--screenshot needs rendering; it cannot be used with --headless");
+    return 2;
+  }
 
   platform::EngineConfig config;
   config.seed = seed;
   config.dataDir = dataDir.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(dataDir);
-  if (!headless) platform::setLogFile(config.dataDir / "doors52.log");
-  platform::Engine engine(config);
-  platform::installPlatform(engine, {.audioOutput = !headless});
-  registerGameTypes(engine.types());
 
-  try {
-    engine.loadSceneList();
-    if (scene.empty()) {
-      if (engine.sceneNames().empty()) throw platform::SceneError("the scene list is empty");
-      scene = engine.sceneNames().front();
-    }
-    engine.loadSceneNow(scene);
-  } catch (const std::exception& e) {
-    platform::logLine(e.what());
-    return 2;
+  if (headless) {
+    platform::Engine engine(config);
+    platform::installPlatform(engine);
+    registerGameTypes(engine.types());
+    if (!loadFirstScene(engine, scene)) return 2;
+    platform::RunSummary summary = platform::runHeadless(engine, run);
+    std::printf("frames %lld, simulated %.3f s, wall %.3f s\n", summary.frames, summary.simulatedSeconds,
+                summary.wallSeconds);
+    return 0;
   }
 
-  if (!headless) platform::logLine("no window in this build yet; running headless");
-  platform::RunSummary summary = platform::runHeadless(engine, run);
-  std::printf("frames %lld, simulated %.3f s, wall %.3f s\n", summary.frames, summary.simulatedSeconds,
-              summary.wallSeconds);
-  return 0;
+  platform::setLogFile(config.dataDir / "doors52.log");
+  // The window outlives the engine: its renderer frees GL objects while the context exists.
+  std::optional<platform::Window> gameWindow;
+  try {
+    if (benchFrames > 0) window.vsync = false;
+    gameWindow.emplace(window);
+  } catch (const platform::WindowError& e) {
+    platform::logLine(std::string("cannot open the game window: ") + e.what());
+    return 3;
+  }
+  platform::logLine("rendering with " + gameWindow->glRenderer());
+  platform::Engine engine(config);
+  platform::installPlatform(engine, {.window = &*gameWindow});
+  registerGameTypes(engine.types());
+  if (!loadFirstScene(engine, scene)) return 2;
+
+  if (benchFrames > 0) {
+    auto stats = platform::FrameBench::run(benchFrames, [&] {
+      engine.frame(1.0 / 60);
+      gameWindow->swap();
+    });
+    std::printf("%s\n", platform::FrameBench::describe(stats).c_str());
+    return 0;
+  }
+
+  platform::DesktopOptions desktop;
+  desktop.targetFps = run.fps;
+  desktop.frames = run.frames;
+  desktop.seconds = run.seconds;
+  desktop.screenshot = screenshot;
+  return platform::runDesktop(engine, *gameWindow, desktop);
 }

@@ -3,10 +3,12 @@
 namespace platform {
 
 class Engine;
+class Window;
 
 struct PlatformOptions {
-  /// Open the default sound device (desktop); otherwise run silent (headless, tests).
-  bool audioOutput = false;
+  /// The game window: the scene and the UI are drawn into it and sound goes to the default
+  /// device. Null for headless runs and tests: nothing is drawn and the run is silent.
+  Window* window = nullptr;
 };
 
 /// Registers every engine component type, built-in asset and scene-file section, and adds the

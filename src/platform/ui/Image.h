@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+/// A filled rectangle in the element's colour, optionally with rounded corners or as an outline.
+class Image : public Graphic {
+ public:
+  /// Corner radius in canvas units; 0 for square corners. Half the shorter side makes a pill or
+  /// a circle.
+  float cornerRadius = 0;
+  /// Width of an outline in canvas units; 0 fills the shape.
+  float outlineWidth = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace platform {
+
+struct UiSystem::Impl {
+  UiOptions options;
+  glm::ivec2 screen{1920, 1080};
+  std::vector<PointerSample> pending;
+  GuiFacts facts;
+  PointerRouter router;
+  std::unique_ptr<Font> font;
+  bool fontFailed = false;
+  std::unique_ptr<UiRenderer> renderer;
+  bool rendererFailed = false;
+};
+
+UiSystem::UiSystem(UiOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::setScreenSize(glm::ivec2 pixels) { impl_->screen = glm::max(pixels, glm::ivec2(1)); }
+
+glm::ivec2 UiSystem::screenSize() const { return impl_->screen; }
+
+void UiSystem::setPointers(std::vector<PointerSample> samples) { impl_->pending = std::move(samples); }
+
+const GuiFacts& UiSystem::gui() const { return impl_->facts; }
+
+GuiFacts UiSystem::guiOf(const Engine& engine) {
+  const UiSystem* ui = engine.system<UiSystem>();
+  return ui ? ui->gui() : GuiFacts{};
+}
+
+Vec2 UiSystem::worldToScreenPoint(ObjectRef camera, Vec3 world) const {
+  if (Object* cam = camera.get(); cam && projection.worldToScreen) return projection.worldToScreen(*cam, world);
+  return Vec2(world);
+}
+
+namespace {
+
+struct RootCanvas {
+  Canvas* canvas;
+  size_t order;
+};
+
+void collect(Object& object, const UiFrame& frame, Canvas& canvas, std::vector<UiDrawItem>& out) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& c : object.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled()) continue;
+    UiDrawItem item;
+    item.graphic = g;
+    item.canvas = &canvas;
+    item.screenRect = UiRect{canvas.unitsToScreen(frame.rect.min), canvas.unitsToScreen(frame.rect.max)};
+    item.color = g->drawColor();
+    item.scale = canvas.scaleFactor();
+    out.push_back(item);
+  }
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    Object& child = *t.child(i);
+    UiFrame childFrame;
+    if (auto rect = child.getComponent<RectTransform>()) {
+      childFrame = rect->frameIn(frame);
+    } else {
+      Vec2 shift(child.transform().localPosition());
+      childFrame = UiFrame{UiRect{frame.rect.min + shift, frame.rect.max + shift}, frame.pivot + shift};
+    }
+    collect(child, childFrame, canvas, out);
+  }
+}
+
+std::vector<RootCanvas> rootCanvases(Engine& engine) {
+  std::vector<RootCanvas> canvases;
+  for (Component* c : engine.components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c);
+        canvas && canvas->isActiveAndEnabled() && Canvas::rootOf(canvas->object()) == canvas)
+      canvases.push_back({canvas, canvases.size()});
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const RootCanvas& a, const RootCanvas& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+  return canvases;
+}
+
+}  // namespace
+
+void UiSystem::syncCanvases(Engine& engine) {
+  for (const RootCanvas& rc : rootCanvases(engine)) rc.canvas->sync();
+}
+
+std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
+  std::vector<UiDrawItem> items;
+  for (const RootCanvas& rc : rootCanvases(engine)) {
+    rc.canvas->sync();
+    collect(rc.canvas->object(), rc.canvas->frame(), *rc.canvas, items);
+  }
+  return items;
+}
+
+namespace {
+
+PointerRouter::Hit topmost(const std::vector<UiDrawItem>& items, Vec2 p) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->graphic->catchesTaps && it->screenRect.contains(p))
+      return {it->graphic->gameObject(), it->canvas->eventCamera()};
+  return {};
+}
+
+}  // namespace
+
+ObjectRef UiSystem::elementAt(Engine& engine, Vec2 screenPixels) { return topmost(drawList(engine), screenPixels).element; }
+
+void UiSystem::pointer(Engine& engine) {
+  syncCanvases(engine);
+  std::vector<PointerSample> samples = pointerSource ? pointerSource() : impl_->pending;
+
+  const PointerSample* primary = nullptr;
+  for (const PointerSample& s : samples)
+    if (s.primary) {
+      primary = &s;
+      break;
+    }
+  if (!primary && !samples.empty()) primary = &samples.front();
+  GuiFacts& facts = impl_->facts;
+  facts.pointerDown = primary && primary->pressedThisFrame;
+  facts.pointerUp = primary && primary->releasedThisFrame;
+  facts.pointerHeld = primary && primary->down;
+  if (primary) facts.pointerPosition = primary->position;
+
+  // Hooks may move or switch elements: the hit test of each event sees the layout as it is then.
+  PointerRouter::HitTest hitTest = [&](Vec2 p) { return topmost(drawList(engine), p); };
+  impl_->router.route(engine, samples, hitTest, dragThresholdPixels);
+
+  if (!pointerSource) {
+    std::erase_if(impl_->pending, [](const PointerSample& s) { return !s.down; });
+    for (PointerSample& s : impl_->pending) s.pressedThisFrame = s.releasedThisFrame = false;
+  }
+}
+
+const Font* UiSystem::font() {
+  if (!impl_->font && !impl_->fontFailed) {
+    try {
+      impl_->font = Font::load(impl_->options.fontPath);
+    } catch (const std::exception& e) {
+      impl_->fontFailed = true;
+      logLine(std::string("labels are not drawn: ") + e.what());
+    }
+  }
+  return impl_->font.get();
+}
+
+void UiSystem::render(Engine& engine) {
+  // Camera canvases follow their cameras, which moved since the pointer stage.
+  syncCanvases(engine);
+  if (!impl_->options.draw || impl_->rendererFailed) return;
+  std::vector<UiDrawItem> items = drawList(engine);
+  if (!impl_->renderer) {
+    try {
+      impl_->renderer = std::make_unique<UiRenderer>();
+    } catch (const std::exception& e) {
+      impl_->rendererFailed = true;
+      logLine(std::string("the screen UI is not drawn: ") + e.what());
+      return;
+    }
+  }
+  impl_->renderer->draw(items, Vec2(impl_->screen), font());
+}
+
+void UiSystem::releaseGraphics() { impl_->renderer.reset(); }
+
+}  // namespace platform
