@@ -8,8 +8,9 @@ ShadowMap::ShadowMap(int size)
     : size_(size), texture_(GlObject::create(GlObject::Kind::Texture)),
       framebuffer_(GlObject::create(GlObject::Kind::Framebuffer)) {
   glBindTexture(GL_TEXTURE_2D, texture_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_FLOAT, nullptr);
+  // 16 bits resolve half a millimetre over a room-sized light box, and copy and sample cheaply.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Nearest lookups: bilinear comparison softens edges but costs a software rasteriser about
   // a millisecond a frame at 720p.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
