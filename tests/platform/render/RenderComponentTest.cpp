@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/UiTypes.h"
+
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
@@ -216,6 +218,8 @@ TEST_F(RenderScene, DemoFlyCameraFliesAndSwitchesFog) {
 TEST_F(RenderScene, ShippedDemoSceneIsTheDemoRoom) {
   // The app opens assets/scenes/demo.json; the tests and the benchmark build the room from
   // DemoRoom. Both must show the same, or the tests check another room than the one shown.
+  // The shipped scene also has a screen canvas, which the 3D frame does not hold.
+  registerUiTypes(engine.types());
   engine.loadSceneList();
   engine.loadSceneNow("Demo");
   const RenderFrame shipped = frame();
