@@ -13,6 +13,7 @@
 #include "platform/app/PlatformSetup.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameBench.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
@@ -116,8 +117,11 @@ int main(int argc, char** argv) {
   if (!loadFirstScene(engine, scene)) return 2;
 
   if (benchFrames > 0) {
+    auto* renderer = engine.system<platform::RenderSystem>();
     auto stats = platform::FrameBench::run(benchFrames, [&] {
       engine.frame(1.0 / 60);
+      // Without a synchronised swap only the submission would be timed.
+      renderer->renderer().finish();
       gameWindow->swap();
     });
     std::printf("%s\n", platform::FrameBench::describe(stats).c_str());
