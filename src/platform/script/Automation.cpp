@@ -70,6 +70,7 @@ struct Session {
     env.headless = options.headless;
     env.startScene = options.startScene;
     if (env.startScene.empty() && !engine.sceneNames().empty()) env.startScene = engine.sceneNames().front();
+    env.playerPath = options.playerPath;
     env.hooks = options.hooks;
     runner = std::make_unique<ScriptRunner>(std::move(script), std::move(env));
     if (!runner->start(engine)) {

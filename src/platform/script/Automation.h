@@ -23,6 +23,8 @@ struct AutomationOptions {
   /// The scene the run starts in unless the script loads another before time passes; empty:
   /// the first of the scene list.
   std::string startScene;
+  /// The object teleport moves; empty: the object tagged "Player".
+  std::string playerPath;
   /// Frame rate: fixed when headless, the target in the window. Without a script or replay,
   /// where to stop (-1: never).
   int fps = 60;
