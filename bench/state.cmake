@@ -1,0 +1,2 @@
+doors_bench(state_bench state/LevelBench.cpp ../tests/state/LevelRoom.cpp)
+target_include_directories(state_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -1,0 +1,162 @@
+#include "player/PlayerController.h"
+
+#include "controls/FpsCamera.h"
+#include "overlay/PlayerUI.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/SettingsStore.h"
+#include "player/FirstPersonController.h"
+#include "player/r_CharacterConfig.h"
+#include "state/Core.h"
+#include "state/SaveFile.h"
+#include "state/SceneContract.h"
+
+using namespace platform;
+
+namespace {
+constexpr float kRespawnDelay = 0.2f;
+constexpr float kControlDelay = 0.1f;
+const Vec3 kBodyOffset{0.0f, 1.0f, 0.0f};
+/// A body falls face down: its pitch, in degrees (-1.2869883 rad).
+const float kBodyPitch = glm::degrees(-1.2869883f);
+/// The view looks down this much after a respawn (0.40465456 rad).
+const float kViewPitch = glm::degrees(0.40465456f);
+/// The door's resting place in its parent, where a finish puts it back.
+const Vec3 kDoorRest{4.41f, 2.599f, 0.01f};
+/// Level 51 counts as finished for a roll of 0..10 out of 0..99.
+constexpr int kLuckyRolls = 11;
+const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+void removeBodies(Engine& engine, std::vector<ObjectRef>& bodies) {
+  for (ObjectRef& body : bodies) engine.destroy(body);
+  bodies.clear();
+}
+}  // namespace
+
+void PlayerController::start() { Reset(); }
+
+void PlayerController::update() { _time += engine().time().deltaTime(); }
+
+void PlayerController::Dead() {
+  if (_dead) return;
+  _dead = true;
+  Core& core = *Core::I;
+  core._sounds->PlayOneShot(_death);
+  core._player->setActive(false);
+  // On level 38 the bodies pile up; elsewhere the room holds at most one.
+  if (!core._playerDead.empty() && core._currentLevel != 38) removeBodies(engine(), core._playerDead);
+
+  ObjectRef body = engine().instantiate(core._playerPrefab);
+  if (core._currentLevel == 38) body->setLayer(kDefaultLayer);
+  body->transform().setPosition(core._player->transform().position() + kBodyOffset);
+  const Vec3 heading = core._player->transform().child(0)->transform().eulerAngles();
+  body->transform().setRotation(eulerToQuat({kBodyPitch, heading.y, heading.z}));
+  core._playerDead.push_back(body);
+
+  // Delayed calls run on the deactivated player too; the respawn switches it back on.
+  invoke(calls::kReset, kRespawnDelay);
+  core._playerControl->getComponent<CharacterController>()->setEnabled(false);
+}
+
+void PlayerController::Reset() {
+  Core& core = *Core::I;
+  if (core._currentLevel == 15) core.ResetSpikes();
+  if (core._currentLevel == 37) {
+    // The door of level 37 opens at every respawn and closes 3.3 s later.
+    core._doorOpen = true;
+    Animation& door = core.doorClips();
+    door.setClip(core._doorOpenClip);
+    door.play();
+    core._time = 0;
+  }
+  core._player->setActive(true);
+  Ref<FirstPersonController> mover = getComponent<FirstPersonController>();
+  mover->FallFalse();
+  mover->setEnabled(false);
+  transform().setPosition(core._startPoint->transform().position());
+  _anim->transform().setLocalRotation(kNoRotation);
+  _camera->transform().setLocalRotation(angleAxis(kViewPitch, kRight));
+  FpsCamera::lookHor = 0.0f;
+  core._player->transform().setRotation(kNoRotation);
+  invoke(calls::kPlayerEnabled, kControlDelay);
+}
+
+void PlayerController::PlayerEnabled() {
+  Core& core = *Core::I;
+  core._cameraRagdoll->gameObject()->setActive(false);
+  core._playerControl->getComponent<CharacterController>()->setEnabled(true);
+  getComponent<FirstPersonController>()->setEnabled(true);
+  _dead = false;
+}
+
+void PlayerController::Finish() {
+  Core& core = *Core::I;
+  SettingsStore& store = engine().settings();
+  const int finished = core._currentLevel;
+  if (finished == 51) {
+    if (engine().random().range(0, 100) >= kLuckyRolls) {
+      core._playerUI->Restart();
+      return;
+    }
+  } else if (finished == 52) {
+    core._playerUI->_end->setActive(true);
+    store.setInt(keys::kEnd, 1);
+    return;
+  }
+
+  SaveFile& save = *SaveFile::I;
+  save._btn = false;
+  save._btn2 = false;
+  save._btn3 = false;
+  core._currentLevel += 1;
+  // A lucky 51 plays 52 without storing it: continuing later means rolling again.
+  if (finished != 51) {
+    store.setInt(keys::kCurrentLevel, core._currentLevel);
+    if (!store.hasKey(keys::kLevel) || store.getInt(keys::kLevel) < core._currentLevel)
+      store.setInt(keys::kLevel, core._currentLevel);
+  }
+  core._doorOpen = false;
+  core.Reset();
+  core._playerUI->_hintUse = false;
+  core._playerUI->HintClose();
+  Reset();
+  if (!core._playerDead.empty()) removeBodies(engine(), core._playerDead);
+  core._door->transform().setLocalPosition(kDoorRest);
+}
+
+void PlayerController::ResetPlayer() {
+  transform().setPosition(_startPoint->transform().position());
+  for (const Ref<Collider>& part : _charCfg->_ragdoll) {
+    part->getComponent<Rigidbody>()->setIsKinematic(true);
+    part->setEnabled(false);
+  }
+  Ref<FirstPersonController> mover = getComponent<FirstPersonController>();
+  mover->FallFalse();
+  getComponent<CapsuleCollider>()->setIsTrigger(true);
+  mover->setEnabled(true);
+  _anim->setEnabled(true);
+  if (Core::I->_cameraRagdoll) {
+    Core::I->_cameraRagdoll->gameObject()->setActive(false);
+    _charCfg->_ragdoll.at(0)->transform().setLocalPosition(Vec3(0.0f));
+  }
+  _rigidbody->setUseGravity(false);
+  _rigidbody->setIsKinematic(true);
+  _runAudio->volume = 1.0f;
+  transform().setRotation(kNoRotation);
+}
+
+void PlayerController::ControllerEnable() { getComponent<FirstPersonController>()->setEnabled(true); }
+
+void PlayerController::AnimRun(bool run) {
+  if (run) _anim->transform().setLocalPosition(Vec3(0.0f));
+  _anim->setBool("run", run);
+}
+
+void PlayerController::AnimJump(bool jump) { _anim->setBool("jump", jump); }

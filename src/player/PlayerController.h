@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace platform {
+class Animator;
+class AudioClip;
+class AudioSource;
+class Rigidbody;
+}  // namespace platform
+
+class FirstPersonController;
+class PelmoraInputs;
+class UICanvasControllerInput;
+class r_CharacterConfig;
+
+/// The player's life in a level: placed at the start point, dying (leaving a body), coming back
+/// 0.3 s later, finishing (storing progress and rebuilding the room). Lives on the player's root
+/// object beside the movement controller and the character controller.
+class PlayerController : public platform::Component {
+ public:
+  /// Played once on Core's effects source at a death.
+  std::shared_ptr<platform::AudioClip> _death;
+  /// The running sound.
+  platform::Ref<platform::AudioSource> _sound;
+  platform::Ref<platform::AudioSource> _jump;
+  platform::Ref<platform::AudioSource> _runAudio;
+  /// Set by Dead, cleared when control returns.
+  bool _dead = false;
+  /// The head that the third-person switch moves and tilts.
+  platform::ObjectRef player_setup_head;
+  /// A landing after a fall from the death height; set and cleared by the movement controller.
+  bool _fall = false;
+  platform::Ref<platform::Rigidbody> _rigidbody;
+  /// The view object: pitched at each respawn; its directions are the walking directions.
+  platform::ObjectRef _camera;
+  platform::Ref<UICanvasControllerInput> _inputControl;
+  platform::Ref<PelmoraInputs> _inputs;
+  /// The spawn point of ResetPlayer (Core's own start point serves the respawn).
+  platform::ObjectRef _startPoint;
+  /// The character model's animator: bools "run", "jump", "jumpStart".
+  platform::Ref<platform::Animator> _anim;
+  platform::Ref<r_CharacterConfig> _charCfg;
+  platform::Ref<FirstPersonController> _firstPerson;
+
+  /// Respawn at Core's start point; control comes back 0.1 s later ("PlayerEnabled").
+  void Reset();
+  /// Hands control back: ragdoll camera off, controllers on, alive.
+  void PlayerEnabled();
+  /// Death: the player goes, a body stays where it fell, "Reset" follows 0.2 s later.
+  void Dead();
+  /// The level is done: progress stored, the room rebuilt for the next level, player respawned.
+  void Finish();
+  /// Puts the rig back in its living state.
+  void ResetPlayer();
+  void ControllerEnable();
+  void AnimRun(bool run);
+  void AnimJump(bool jump);
+
+  void start() override;
+  void update() override;
+
+ private:
+  /// Seconds since the last accepted tap.
+  float _time = 0;
+};

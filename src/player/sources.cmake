@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstPersonController.cpp
+)

@@ -1,0 +1,77 @@
+#pragma once
+
+// A level room for the game's rule tests: a small "Place" scene (and a "Menu" holding SaveFile)
+// written as scene text, with every reference that Core, the player and the overlay use, loaded
+// into a headless engine with the platform and game types. Time advances only by stepping.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+class Core;
+class PlayerController;
+class PlayerUI;
+class SaveFile;
+
+namespace level_room {
+
+/// A fresh folder under the system's temp folder, removed with everything in it.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+/// The scene text of the test level scene and of the menu.
+std::string placeScene();
+std::string menuScene();
+
+/// Which scenes the room loads.
+enum class Scenes {
+  /// The small test room of placeScene() and menuScene().
+  TestRoom,
+  /// The game's own "Menu" and "Place" from the asset folder.
+  Game,
+};
+
+/// What a room starts with.
+struct Options {
+  /// Store values set before the first scene loads (integers).
+  std::vector<std::pair<std::string, int>> stored;
+  uint64_t seed = 5489u;
+  Scenes scenes = Scenes::TestRoom;
+};
+
+/// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the
+/// room is then one frame old.
+class Room {
+ public:
+  explicit Room(const Options& options = {});
+  ~Room();
+
+  platform::Engine& engine() { return *engine_; }
+  Core& core();
+  PlayerController& player();
+  PlayerUI& overlay();
+  SaveFile& save();
+
+  /// Runs `n` frames of `dt` seconds.
+  void frames(int n, double dt = 1.0 / 60);
+  /// Runs frames of `dt` until at least `seconds` of game time have passed.
+  void run(double seconds, double dt = 1.0 / 60);
+  /// Sets `_currentLevel` and sets the room up for it, as a finish into that level would.
+  void enter(int level);
+
+  int stored(const char* key) const;
+  bool hasStored(const char* key) const;
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace level_room
