@@ -1,6 +1,7 @@
 // Renders the benchmark room for a number of frames and prints median and 95th-percentile frame
 // time, as the game's --bench-frames does; one configuration at a time, for profiling:
-//   taskset -c 0,1 build/bench/render_frames --frames 300 --shadows 1 --fog 1 --screenshot F
+//   taskset -c 0,1 build/bench/render_frames --frames 300 --shadows 1 --fog 1 --moving 1
+//     [--crates 300] [--shadow-map 1024] [--width 1280 --height 720] [--screenshot F]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,8 @@
 using namespace platform;
 
 int main(int argc, char** argv) {
-  int frames = 300, crates = 300, width = 1280, height = 720;
+  int frames = 300, crates = 300, width = 1280, height = 720, shadowMap = 1024;
+  bool moving = false;
   bool shadows = true, fog = true;
   const char* screenshot = nullptr;
   for (int i = 1; i < argc; i += 2) {
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     else if (flag == "--shadows") shadows = std::atoi(value) != 0;
     else if (flag == "--fog") fog = std::atoi(value) != 0;
     else if (flag == "--screenshot") screenshot = value;
+    else if (flag == "--shadow-map") shadowMap = std::atoi(value);
+    else if (flag == "--moving") moving = std::atoi(value) != 0;
     else {
       std::fprintf(stderr, "render_frames: unknown flag %s\n", argv[i]);
       return 2;
@@ -36,7 +40,15 @@ int main(int argc, char** argv) {
   try {
     Window& window = bench_support::benchWindow({width, height});
     bench_support::BenchRoom room(window, crates, shadows, fog);
-    const FrameTimeStats stats = FrameBench::run(frames, [&] { room.frame(); });
+    room.render->renderer().setShadowMapSize(shadowMap);
+    // A moving crate makes the shadow map be redrawn every frame, as a walking player does.
+    ObjectRef crate = room.engine.find("Crates/Crate 150");
+    const Vec3 start = crate ? crate->transform().position() : Vec3(0);
+    int n = 0;
+    const FrameTimeStats stats = FrameBench::run(frames, [&] {
+      if (moving && crate) crate->transform().setPosition(start + Vec3(0, 0.02f * float(n++ % 20), 0));
+      room.frame();
+    });
     std::printf("%s: %s\n", window.glRenderer().c_str(), FrameBench::describe(stats).c_str());
     if (screenshot) {
       room.render->requestScreenshot(screenshot);

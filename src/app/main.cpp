@@ -13,9 +13,11 @@
 #include "platform/app/PlatformSetup.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameBench.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/Automation.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE before exiting");
   cli.add_option("--bench-frames", benchFrames, "Time N rendered frames and print the median and 95th percentile")
       ->check(CLI::Range(1, 100000));
+  platform::AutomationOptions automation;
+  auto* scriptOption = cli.add_option("--script", automation.script,
+                                      "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
+  cli.add_option("--record", automation.record, "Record the session as a script that replays it");
+  cli.add_option("--replay", automation.replay, "Play a recorded session back")->excludes(scriptOption);
   CLI11_PARSE(cli, argc, argv);
   if (headless && !screenshot.empty()) {
     platform::logLine("--screenshot needs rendering; it cannot be used with --headless");
@@ -70,12 +77,21 @@ int main(int argc, char** argv) {
 
   platform::EngineConfig config;
   config.seed = seed;
-  config.dataDir = dataDir.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(dataDir);
+  // A replay brings its own settings; without --data-dir it must not overwrite the player's.
+  platform::RunDataFolder dataFolder(dataDir, !automation.replay.empty());
+  config.dataDir = dataFolder.path();
+  automation.headless = headless;
+  automation.startScene = scene;
+  automation.screenSize = {window.width, window.height};
+  automation.fps = run.fps;
+  automation.frames = run.frames;
+  automation.seconds = run.seconds;
 
   if (headless) {
     platform::Engine engine(config);
     platform::installPlatform(engine);
     registerGameTypes(engine.types());
+    if (automation.active()) return platform::runAutomation(engine, automation);
     if (!loadFirstScene(engine, scene)) return 2;
     platform::RunSummary summary = platform::runHeadless(engine, run);
     std::printf("frames %lld, simulated %.3f s, wall %.3f s\n", summary.frames, summary.simulatedSeconds,
@@ -97,11 +113,15 @@ int main(int argc, char** argv) {
   platform::Engine engine(config);
   platform::installPlatform(engine, {.window = &*gameWindow});
   registerGameTypes(engine.types());
+  if (automation.active()) return platform::runAutomationInWindow(engine, *gameWindow, automation);
   if (!loadFirstScene(engine, scene)) return 2;
 
   if (benchFrames > 0) {
+    auto* renderer = engine.system<platform::RenderSystem>();
     auto stats = platform::FrameBench::run(benchFrames, [&] {
       engine.frame(1.0 / 60);
+      // Without a synchronised swap only the submission would be timed.
+      renderer->renderer().finish();
       gameWindow->swap();
     });
     std::printf("%s\n", platform::FrameBench::describe(stats).c_str());

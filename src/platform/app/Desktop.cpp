@@ -86,7 +86,10 @@ int runDesktop(Engine& engine, Window& windowRef, const DesktopOptions& options)
             if (options.pauseOnFocusLoss) paused = true;
             input.post(InputEvent::focusLost());
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: paused = false; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (paused) clock.restart();
+            paused = false;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: setScreenSize(engine, *window, translator); break;
           default: break;
         }
@@ -96,7 +99,6 @@ int runDesktop(Engine& engine, Window& windowRef, const DesktopOptions& options)
     if (auto* audio = engine.system<AudioSystem>()) audio->setFocusMuted(paused);
     if (!running) break;
     if (paused) {
-      clock.tick();  // a paused stretch is not game time
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       continue;
     }

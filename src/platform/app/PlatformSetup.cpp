@@ -7,6 +7,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraRigSystem.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
@@ -80,6 +81,18 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   UiSystem& ui = engine.addSystem<UiSystem>(UiOptions{.draw = options.window != nullptr});
   ui.setScreenSize(input.screenSize());
   ui.pointerSource = [&input] { return pointerSamples(input); };
+  ui.projection.worldToScreen = [](const Object& cameraObject, Vec3 world) {
+    auto camera = cameraObject.getComponent<Camera>();
+    return camera ? Vec2(camera->worldToScreenPoint(world)) : Vec2(world);
+  };
+  ui.projection.screenToWorld = [](const Object& cameraObject, Vec2 screen, float distance) {
+    auto camera = cameraObject.getComponent<Camera>();
+    if (!camera) return Vec3(screen, 0);
+    Ray ray = camera->screenPointToRay(screen);
+    // The ray starts on the near plane; the distance is counted along the view axis.
+    float along = glm::dot(ray.direction, cameraObject.transform().forward());
+    return ray.origin + ray.direction * ((distance - camera->nearClipPlane) / (along > 1e-6f ? along : 1.0f));
+  };
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct DrawItem {
   const Material* material = nullptr;  ///< must outlive the render call; null draws nothing
   glm::mat4 world{1.0f};               ///< local-to-world, scale included
   bool castShadows = true;
+  /// Stays the same for the same thing from frame to frame (0: none). With it the renderer
+  /// tells resting shadow casters, whose shadows it keeps, from moving ones it redraws.
+  uint64_t id = 0;
 };
 
 /// Everything the renderer needs for one frame; built fresh by the caller each frame.

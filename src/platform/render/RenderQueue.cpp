@@ -49,14 +49,45 @@ const MeshBounds& RenderQueue::bounds(PrimitiveShape shape) {
   return table[size_t(shape)];
 }
 
+bool RenderQueue::isMoving(uint64_t id, const glm::mat4& world) {
+  if (id == 0) return false;
+  auto [it, added] = motion_.try_emplace(id, Motion{world, frame_, frame_, false});
+  Motion& m = it->second;
+  if (!added && m.world != world) {
+    m.world = world;
+    m.lastMoved = frame_;
+    m.moved = true;
+  }
+  m.lastSeen = frame_;
+  return m.moved && frame_ - m.lastMoved < kRestFrames;
+}
+
+void RenderQueue::addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items,
+                                   std::vector<RenderBatch>& out) {
+  // Only the mesh matters for depth, so one batch per mesh.
+  std::stable_sort(items.begin(), items.end(), [&](uint32_t a, uint32_t b) {
+    return int(frame.items[a].mesh) < int(frame.items[b].mesh);
+  });
+  for (uint32_t i : items) {
+    const DrawItem& item = frame.items[i];
+    if (out.empty() || out.back().mesh != item.mesh)
+      out.push_back({item.mesh, nullptr, uint32_t(instances_.size()), 0});
+    ++out.back().instanceCount;
+    writeInstance(instances_.emplace_back(), item.world);
+  }
+}
+
 void RenderQueue::build(const RenderFrame& frame) {
+  ++frame_;
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
-  casters_.clear();
+  resting_.clear();
+  moving_.clear();
   visible_.clear();
   seeThrough_.clear();
-  casterItems_.clear();
+  restingItems_.clear();
+  movingItems_.clear();
   culled_ = 0;
 
   const Frustum frustum(frame.camera.viewProjection());
@@ -81,9 +112,13 @@ void RenderQueue::build(const RenderFrame& frame) {
     hi = glm::max(hi, centre + extent);
     const bool seeThrough = item.material->transparent();
     if (item.castShadows && !seeThrough) {
-      casterItems_.push_back(i);
-      signature = mixBytes(signature, &item.mesh, sizeof item.mesh);
-      signature = mixBytes(signature, &item.world[0][0], sizeof(glm::mat4));
+      if (isMoving(item.id, item.world)) {
+        movingItems_.push_back(i);
+      } else {
+        restingItems_.push_back(i);
+        signature = mixBytes(signature, &item.mesh, sizeof item.mesh);
+        signature = mixBytes(signature, &item.world[0][0], sizeof(glm::mat4));
+      }
     }
     if (!frustum.intersectsBox(centre - extent, centre + extent)) {
       ++culled_;
@@ -92,10 +127,13 @@ void RenderQueue::build(const RenderFrame& frame) {
     const float depth = glm::dot(centre - eye, forward);
     (seeThrough ? seeThrough_ : visible_).push_back({i, depth});
   }
-  casterSignature_ = signature;
+  restingSignature_ = signature;
   const bool none = lo.x > hi.x;
-  sceneMin_ = none ? glm::vec3(0.0f) : lo;
-  sceneMax_ = none ? glm::vec3(0.0f) : hi;
+  sceneMin_ = none ? glm::vec3(0.0f) : glm::floor(lo);
+  sceneMax_ = none ? glm::vec3(0.0f) : glm::ceil(hi);
+  // Forget what has not been seen for a while (destroyed or switched off).
+  if (frame_ % 64 == 0)
+    std::erase_if(motion_, [&](const auto& entry) { return frame_ - entry.second.lastSeen > kRestFrames; });
 
   // Opaque: group by material and mesh, nearest first inside a group, groups by their nearest.
   auto key = [&](const Visible& v) {
@@ -121,7 +159,7 @@ void RenderQueue::build(const RenderFrame& frame) {
   }
   std::stable_sort(groups.begin(), groups.end(),
                    [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
-  instances_.reserve(visible_.size() + seeThrough_.size() + casterItems_.size());
+  instances_.reserve(visible_.size() + seeThrough_.size());
   for (const Group& g : groups) {
     const DrawItem& first = frame.items[visible_[g.begin].item];
     opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()),
@@ -139,17 +177,9 @@ void RenderQueue::build(const RenderFrame& frame) {
     writeInstance(instances_.emplace_back(), item.world);
   }
 
-  // Casters: only the mesh matters for depth, so one batch per mesh.
-  std::stable_sort(casterItems_.begin(), casterItems_.end(), [&](uint32_t a, uint32_t b) {
-    return int(frame.items[a].mesh) < int(frame.items[b].mesh);
-  });
-  for (uint32_t i : casterItems_) {
-    const DrawItem& item = frame.items[i];
-    if (casters_.empty() || casters_.back().mesh != item.mesh)
-      casters_.push_back({item.mesh, nullptr, uint32_t(instances_.size()), 0});
-    ++casters_.back().instanceCount;
-    writeInstance(instances_.emplace_back(), item.world);
-  }
+  instances_.reserve(instances_.size() + restingItems_.size() + movingItems_.size());
+  addCasterBatches(frame, restingItems_, resting_);
+  addCasterBatches(frame, movingItems_, moving_);
 }
 
 glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -33,45 +34,64 @@ struct MeshBounds {
 
 /// The CPU half of a frame: culls the items against the camera, groups what is left by mesh
 /// and material into instanced batches, orders opaque batches near to far (so the depth test
-/// rejects hidden pixels early) and see-through items far to near, and lists the shadow casters.
+/// rejects hidden pixels early) and see-through items far to near, and lists the shadow casters,
+/// split into resting ones (their shadows can be kept) and moving ones. A caster with an id is
+/// moving from the frame its world matrix changes until it has rested for kRestFrames frames;
+/// casters without an id always count as resting.
 class RenderQueue {
  public:
+  static constexpr uint64_t kRestFrames = 30;
+
   RenderQueue();
 
-  /// Rebuilds every list from the frame.
+  /// Rebuilds every list from the frame; each call is one frame for the motion tracking.
   void build(const RenderFrame& frame);
 
   const std::vector<InstanceRecord>& instances() const { return instances_; }
   const std::vector<RenderBatch>& opaque() const { return opaque_; }
   const std::vector<RenderBatch>& transparent() const { return transparent_; }
-  /// Batches of every shadow-casting opaque item, camera culling not applied (things out of
-  /// view still cast into it); their material is null.
-  const std::vector<RenderBatch>& shadowCasters() const { return casters_; }
+  /// Batches of the shadow-casting opaque items, one per mesh, camera culling not applied
+  /// (things out of view still cast into it); their material is null.
+  const std::vector<RenderBatch>& restingCasters() const { return resting_; }
+  const std::vector<RenderBatch>& movingCasters() const { return moving_; }
 
   /// Items left out because the camera cannot see them (or without material).
   int culledCount() const { return culled_; }
-  /// World bounds of all items with a material (for fitting the shadow camera).
+  /// World bounds of all items with a material, rounded out to whole units so that small
+  /// movements keep them (for fitting the shadow camera).
   glm::vec3 sceneMin() const { return sceneMin_; }
   glm::vec3 sceneMax() const { return sceneMax_; }
-  /// Changes whenever a shadow caster, its transform, or the light direction changes.
-  uint64_t casterSignature() const { return casterSignature_; }
+  /// Changes whenever the resting casters (which, where, what mesh) or the light direction
+  /// change; moving casters leave it alone.
+  uint64_t restingSignature() const { return restingSignature_; }
 
   /// Local bounds of each built-in mesh.
   static const MeshBounds& bounds(PrimitiveShape shape);
 
  private:
   std::vector<InstanceRecord> instances_;
-  std::vector<RenderBatch> opaque_, transparent_, casters_;
+  struct Motion {
+    glm::mat4 world;
+    uint64_t lastMoved = 0;
+    uint64_t lastSeen = 0;
+    bool moved = false;
+  };
+  bool isMoving(uint64_t id, const glm::mat4& world);
+  void addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items, std::vector<RenderBatch>& out);
+
+  std::vector<RenderBatch> opaque_, transparent_, resting_, moving_;
   int culled_ = 0;
   glm::vec3 sceneMin_{0.0f}, sceneMax_{0.0f};
-  uint64_t casterSignature_ = 0;
+  uint64_t restingSignature_ = 0;
+  uint64_t frame_ = 0;
+  std::unordered_map<uint64_t, Motion> motion_;
 
   struct Visible {
     uint32_t item;
     float depth;
   };
   std::vector<Visible> visible_, seeThrough_;
-  std::vector<uint32_t> casterItems_;
+  std::vector<uint32_t> restingItems_, movingItems_;
 };
 
 /// An orthographic light camera looking along `direction` that holds the box [min, max]:

@@ -33,8 +33,11 @@ bool RenderSystem::buildFrame(const Engine& engine, glm::vec2 viewportPixels, Re
 
   for (Component* c : engine.components()) {
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-      if (r->material && r->isActiveAndEnabled())
-        frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows});
+      if (r->material && r->isActiveAndEnabled()) {
+        const Handle h = r->handle();
+        frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows,
+                               uint64_t(h.generation) << 32 | h.index});
+      }
     } else if (auto* l = dynamic_cast<Light*>(c); l && !frame.light && l->isActiveAndEnabled()) {
       DirectionalLight light;
       light.direction = l->transform().forward();

@@ -32,8 +32,10 @@ struct Renderer::Impl {
   RenderQueue queue;
   RenderStats stats;
   int shadowSize = 1024;
-  std::optional<ShadowMap> shadowMap;
-  std::optional<uint64_t> shadowSignature;  // what the map holds; empty when stale
+  // Resting casters' depth, kept while they rest; moving casters are drawn each frame over a
+  // copy of it, so a walking player does not cost a whole shadow pass.
+  std::optional<ShadowMap> restingMap, frameMap;
+  std::optional<uint64_t> restingSignature;  // what restingMap holds; empty when stale
   unsigned long long frameNumber = 0;
 
   Impl() {
@@ -47,15 +49,15 @@ struct Renderer::Impl {
     return *slot;
   }
 
-  void drawShadowPass(const glm::mat4& lightMatrix) {
-    if (!shadowMap) shadowMap.emplace(shadowSize);
-    shadowMap->beginPass();
-    glClear(GL_DEPTH_BUFFER_BIT);
+  void drawCasters(const ShadowMap& map, const std::vector<RenderBatch>& casters, const glm::mat4& lightMatrix,
+                   bool clear) {
+    map.beginPass();
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth.use();
     depth.set("uLightViewProjection", lightMatrix);
-    for (const RenderBatch& b : queue.shadowCasters()) {
+    for (const RenderBatch& b : casters) {
       const GpuMesh& mesh = meshes[size_t(b.mesh)];
       mesh.bind(instanceBuffer.id(), b.firstInstance);
       mesh.draw(b.instanceCount);
@@ -63,6 +65,23 @@ struct Renderer::Impl {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats.shadowPass = true;
+  }
+
+  /// Brings the shadow maps up to date; returns the one to sample.
+  const ShadowMap& updateShadows(const glm::mat4& lightMatrix) {
+    uint64_t signature = queue.restingSignature();
+    signature = mixSignature(signature, &lightMatrix[0][0], sizeof lightMatrix);
+    signature = mixSignature(signature, &shadowSize, sizeof shadowSize);
+    if (!restingMap) restingMap.emplace(shadowSize);
+    if (restingSignature != signature) {
+      drawCasters(*restingMap, queue.restingCasters(), lightMatrix, true);
+      restingSignature = signature;
+    }
+    if (queue.movingCasters().empty()) return *restingMap;
+    if (!frameMap) frameMap.emplace(shadowSize);
+    frameMap->copyFrom(*restingMap);
+    drawCasters(*frameMap, queue.movingCasters(), lightMatrix, false);
+    return *frameMap;
   }
 
   void drawBatches(const std::vector<RenderBatch>& batches, const RenderFrame& frame,
@@ -119,8 +138,9 @@ void Renderer::setShadowMapSize(int pixels) {
   const int size = std::clamp(pixels, 64, 4096);
   if (size == impl_->shadowSize) return;
   impl_->shadowSize = size;
-  impl_->shadowMap.reset();
-  impl_->shadowSignature.reset();
+  impl_->restingMap.reset();
+  impl_->frameMap.reset();
+  impl_->restingSignature.reset();
 }
 
 void Renderer::finish() { glFinish(); }
@@ -145,22 +165,18 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  const bool shadows = frame.light && frame.light->shadows && !r.queue.shadowCasters().empty();
+  const bool shadows = frame.light && frame.light->shadows &&
+                       !(r.queue.restingCasters().empty() && r.queue.movingCasters().empty());
   glm::mat4 lightMatrix(1.0f);
   float normalOffset = 0.0f;
+  const ShadowMap* shadowMap = nullptr;
   if (shadows) {
     lightMatrix = lightViewProjection(frame.light->direction, r.queue.sceneMin(), r.queue.sceneMax());
     // One texel of the map in world units, from the orthographic scale.
     const glm::vec3 row0(lightMatrix[0][0], lightMatrix[1][0], lightMatrix[2][0]);
     const float texel = 2.0f / std::max(glm::length(row0), 1e-6f) / float(r.shadowSize);
     normalOffset = texel * 1.5f;
-    uint64_t signature = r.queue.casterSignature();
-    signature = mixSignature(signature, &lightMatrix[0][0], sizeof lightMatrix);
-    signature = mixSignature(signature, &r.shadowSize, sizeof r.shadowSize);
-    if (r.shadowSignature != signature) {
-      r.drawShadowPass(lightMatrix);
-      r.shadowSignature = signature;
-    }
+    shadowMap = &r.updateShadows(lightMatrix);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -169,7 +185,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shadows) {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, r.shadowMap->texture());
+    glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
   }
   r.drawBatches(r.queue.opaque(), frame, shadows, lightMatrix, normalOffset);
   if (!r.queue.transparent().empty()) {

@@ -14,7 +14,9 @@ struct RenderStats {
   int drawCalls = 0;      ///< instanced draws, shadow pass included
   int instances = 0;      ///< meshes drawn in the colour pass
   int culled = 0;         ///< items the camera could not see
-  bool shadowPass = false;  ///< the shadow map was redrawn (it is kept while nothing changes)
+  /// Shadow casters were drawn this frame: the resting ones when they changed (their map is
+  /// kept otherwise), the moving ones every frame.
+  bool shadowPass = false;
 };
 
 /// Draws a RenderFrame into the default framebuffer with OpenGL 3.3: instanced batches, frustum

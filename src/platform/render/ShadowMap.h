@@ -15,6 +15,9 @@ class ShadowMap {
   /// Binds the framebuffer and viewport for the depth pass.
   void beginPass() const;
   GLuint texture() const { return texture_.id(); }
+  GLuint framebuffer() const { return framebuffer_.id(); }
+  /// Copies `other`'s depth (same size) into this map.
+  void copyFrom(const ShadowMap& other) const;
 
  private:
   int size_;

@@ -18,6 +18,8 @@ class FrameClock {
 
   /// Reads the clock and returns the frame since the last tick.
   Frame tick();
+  /// Forgets the last reading: the next tick counts no time (a paused stretch is not game time).
+  void restart() { last_ = -1; }
   /// Advances by a given duration: the fixed-frame path of headless runs and tests.
   Frame advance(double elapsedSeconds);
 

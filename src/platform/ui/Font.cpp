@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 #include <stdexcept>
 
 #pragma GCC diagnostic push
@@ -29,7 +29,9 @@ struct Font::Impl {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};
   float scale = 1;
-  std::map<char32_t, Glyph> glyphs;
+  std::unordered_map<char32_t, Glyph> glyphs;
+  /// Kerning looked up so far; the font's tables are slow to search for every pair of every frame.
+  mutable std::unordered_map<uint64_t, float> kerning;
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
@@ -85,7 +87,12 @@ const Font::Glyph& Font::glyph(char32_t codePoint) const {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
-  return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->scale;
+  uint64_t key = (uint64_t(left) << 32) | uint64_t(right);
+  auto it = impl_->kerning.find(key);
+  if (it != impl_->kerning.end()) return it->second;
+  float k = float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->scale;
+  impl_->kerning.emplace(key, k);
+  return k;
 }
 
 }  // namespace platform

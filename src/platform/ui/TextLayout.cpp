@@ -54,7 +54,14 @@ void trimRight(std::u32string& s) {
   while (!s.empty() && s.back() == U' ') s.pop_back();
 }
 
-/// Greedy breaking at spaces; a word wider than the line is cut between characters.
+/// Width of `right` appended to a line ending in `last` (0 for an empty line), kerning included.
+float joinWidth(const Font& font, char32_t last, const std::u32string& right, float k) {
+  if (right.empty()) return 0;
+  return (last ? font.kerning(last, right.front()) * k : 0) + measure(font, right, k);
+}
+
+/// Greedy breaking at spaces; a word wider than the line is cut between characters. Widths grow
+/// as words are added, so a paragraph is measured once, not once per word.
 void breakParagraph(const Font& font, const std::u32string& para, float k, float width, bool wrap,
                     std::vector<std::u32string>& out) {
   if (!wrap) {
@@ -62,27 +69,35 @@ void breakParagraph(const Font& font, const std::u32string& para, float k, float
     return;
   }
   std::u32string line;
+  float lineWidth = 0;
+  auto endLine = [&] {
+    out.push_back(line);
+    line.clear();
+    lineWidth = 0;
+  };
   size_t i = 0;
   while (i < para.size()) {
     size_t end = para.find(U' ', i);
     if (end == std::u32string::npos) end = para.size();
     std::u32string word = para.substr(i, end - i);
-    std::u32string candidate = line.empty() ? word : line + U' ' + word;
-    if (measure(font, candidate, k) <= width || (line.empty() && word.empty())) {
-      line = candidate;
+    std::u32string piece = line.empty() ? word : U" " + word;
+    float added = joinWidth(font, line.empty() ? 0 : line.back(), piece, k);
+    if (lineWidth + added <= width || (line.empty() && word.empty())) {
+      line += piece;
+      lineWidth += added;
     } else if (!line.empty()) {
-      out.push_back(line);
-      line.clear();
+      endLine();
       continue;  // the word starts the next line
     } else {
       for (char32_t c : word) {
-        std::u32string more = line + c;
-        if (!line.empty() && measure(font, more, k) > width) {
-          out.push_back(line);
-          line.clear();
-          more = std::u32string(1, c);
+        std::u32string one(1, c);
+        float more = joinWidth(font, line.empty() ? 0 : line.back(), one, k);
+        if (!line.empty() && lineWidth + more > width) {
+          endLine();
+          more = joinWidth(font, 0, one, k);
         }
-        line = more;
+        line += c;
+        lineWidth += more;
       }
     }
     i = end + 1;

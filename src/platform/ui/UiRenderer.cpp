@@ -9,7 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -183,7 +183,7 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
   vertices_.clear();
   for (const UiDrawItem& item : items) {
     if (item.color.w <= 0) continue;
-    if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+    if (auto* image = dynamic_cast<const UiImage*>(item.graphic)) {
       rect(item.screenRect, item.color, image->cornerRadius * item.scale, image->outlineWidth * item.scale);
     } else if (auto* text = dynamic_cast<const Text*>(item.graphic); text && font && !text->text.empty()) {
       TextLayout layout = TextLayout::make(*font, text->text, text->fontSize * item.scale, item.screenRect,

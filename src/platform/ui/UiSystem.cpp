@@ -49,42 +49,79 @@ Vec2 UiSystem::worldToScreenPoint(ObjectRef camera, Vec3 world) const {
 
 namespace {
 
+/// Casts a component to T, remembering the answer per registered type: dynamic_cast is slow next
+/// to everything else here, and these checks run for every UI object several times a frame.
+template <class T>
+class TypeCheck {
+ public:
+  T* operator()(Component* c) {
+    const TypeInfo* type = c->typeInfo();
+    if (!type) return dynamic_cast<T*>(c);
+    for (const auto& [seen, isT] : seen_)
+      if (seen == type) return isT ? static_cast<T*>(c) : nullptr;
+    T* result = dynamic_cast<T*>(c);
+    seen_.emplace_back(type, result != nullptr);
+    return result;
+  }
+
+ private:
+  std::vector<std::pair<const TypeInfo*, bool>> seen_;
+};
+
+struct UiTypeChecks {
+  TypeCheck<Canvas> canvas;
+  TypeCheck<Graphic> graphic;
+  TypeCheck<RectTransform> rect;
+};
+
 struct RootCanvas {
   Canvas* canvas;
   size_t order;
 };
 
-void collect(Object& object, const UiFrame& frame, Canvas& canvas, std::vector<UiDrawItem>& out) {
+/// What one canvas's items share; read once per canvas, not per item.
+struct CanvasView {
+  UiTypeChecks& types;
+  Canvas& canvas;
+  Vec2 centre;
+  float scale;
+  Vec2 toScreen(Vec2 units) const { return centre + units * scale; }
+};
+
+void collect(Object& object, const UiFrame& frame, const CanvasView& view, std::vector<UiDrawItem>& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = view.types.graphic(c.get());
     if (!g || !g->enabled()) continue;
     UiDrawItem item;
     item.graphic = g;
-    item.canvas = &canvas;
-    item.screenRect = UiRect{canvas.unitsToScreen(frame.rect.min), canvas.unitsToScreen(frame.rect.max)};
+    item.canvas = &view.canvas;
+    item.screenRect = UiRect{view.toScreen(frame.rect.min), view.toScreen(frame.rect.max)};
     item.color = g->drawColor();
-    item.scale = canvas.scaleFactor();
+    item.scale = view.scale;
     out.push_back(item);
   }
   Transform& t = object.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     Object& child = *t.child(i);
     UiFrame childFrame;
-    if (auto rect = child.getComponent<RectTransform>()) {
+    RectTransform* rect = nullptr;
+    for (const auto& c : child.components())
+      if ((rect = view.types.rect(c.get()))) break;
+    if (rect) {
       childFrame = rect->frameIn(frame);
     } else {
       Vec2 shift(child.transform().localPosition());
       childFrame = UiFrame{UiRect{frame.rect.min + shift, frame.rect.max + shift}, frame.pivot + shift};
     }
-    collect(child, childFrame, canvas, out);
+    collect(child, childFrame, view, out);
   }
 }
 
-std::vector<RootCanvas> rootCanvases(Engine& engine) {
+std::vector<RootCanvas> rootCanvases(Engine& engine, UiTypeChecks& types) {
   std::vector<RootCanvas> canvases;
   for (Component* c : engine.components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c);
+    if (auto* canvas = types.canvas(c);
         canvas && canvas->isActiveAndEnabled() && Canvas::rootOf(canvas->object()) == canvas)
       canvases.push_back({canvas, canvases.size()});
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -95,14 +132,17 @@ std::vector<RootCanvas> rootCanvases(Engine& engine) {
 }  // namespace
 
 void UiSystem::syncCanvases(Engine& engine) {
-  for (const RootCanvas& rc : rootCanvases(engine)) rc.canvas->sync();
+  UiTypeChecks types;
+  for (const RootCanvas& rc : rootCanvases(engine, types)) rc.canvas->sync();
 }
 
 std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
   std::vector<UiDrawItem> items;
-  for (const RootCanvas& rc : rootCanvases(engine)) {
+  UiTypeChecks types;
+  for (const RootCanvas& rc : rootCanvases(engine, types)) {
     rc.canvas->sync();
-    collect(rc.canvas->object(), rc.canvas->frame(), *rc.canvas, items);
+    CanvasView view{types, *rc.canvas, rc.canvas->screenSize() * 0.5f, rc.canvas->scaleFactor()};
+    collect(rc.canvas->object(), rc.canvas->frame(), view, items);
   }
   return items;
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/ActiveToggle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -41,10 +41,10 @@ void registerUiTypes(TypeRegistry& types) {
                       [](RectTransform& r, Vec2 v) { r.setSizeDelta(v); });
 
   types.add<Graphic>("Graphic").field("color", &Graphic::color).field("catchesTaps", &Graphic::catchesTaps);
-  types.add<Image>("Image")
+  types.add<UiImage>("Image")
       .base<Graphic>()
-      .field("cornerRadius", &Image::cornerRadius)
-      .field("outlineWidth", &Image::outlineWidth);
+      .field("cornerRadius", &UiImage::cornerRadius)
+      .field("outlineWidth", &UiImage::outlineWidth);
   types.add<Text>("Text")
       .base<Graphic>()
       .field("text", &Text::text)

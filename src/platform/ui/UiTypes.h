@@ -5,7 +5,7 @@ namespace platform {
 class TypeRegistry;
 
 /// Registers the screen UI's component types, fields and operations: Canvas, RectTransform,
-/// Graphic, Image, Text, Button, Slider and ActiveToggle.
+/// Graphic, Image (the UiImage class), Text, Button, Slider and ActiveToggle.
 void registerUiTypes(TypeRegistry& types);
 
 }  // namespace platform

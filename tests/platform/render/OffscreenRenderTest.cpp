@@ -199,3 +199,14 @@ TEST_F(OffscreenRender, ScreenshotToAnUnwritablePlaceIsReportedNotFatal) {
   EXPECT_NE(render->lastScreenshotError().find("missing-folder"), std::string::npos);
   window_->swap();
 }
+
+TEST_F(OffscreenRender, WindowReportsItsSizeAndSwitchesFullscreen) {
+  EXPECT_EQ(window_->size(), kSize);
+  EXPECT_EQ(window_->drawableSize(), kSize);
+  EXPECT_FALSE(window_->glRenderer().empty());
+  EXPECT_FALSE(window_->fullscreen());
+  window_->setFullscreen(true);
+  EXPECT_TRUE(window_->fullscreen());
+  window_->setFullscreen(false);
+  EXPECT_FALSE(window_->fullscreen());
+}

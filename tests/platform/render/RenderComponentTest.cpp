@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/UiTypes.h"
+
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/Input.h"
@@ -211,4 +213,38 @@ TEST_F(RenderScene, DemoFlyCameraFliesAndSwitchesFog) {
   input.post(InputEvent::keyDown(Key::F));
   engine.frame(0.1, 0);
   EXPECT_TRUE(RenderSettings::of(engine).fog);
+}
+
+TEST_F(RenderScene, ShippedDemoSceneIsTheDemoRoom) {
+  // The app opens assets/scenes/demo.json; the tests and the benchmark build the room from
+  // DemoRoom. Both must show the same, or the tests check another room than the one shown.
+  // The shipped scene also has a screen canvas, which the 3D frame does not hold.
+  registerUiTypes(engine.types());
+  engine.loadSceneList();
+  engine.loadSceneNow("Demo");
+  const RenderFrame shipped = frame();
+  Engine generated;
+  generated.addSystem<Input>().setScreenSize({1280, 720});
+  registerCameraTypes(generated.types());
+  registerRenderTypes(generated.types());
+  addRenderSections(generated);
+  addBuiltinMaterials(generated.assets());
+  generated.loadSceneText("demo-room.json", DemoRoom::sceneText(), "Demo");
+  RenderFrame built;
+  ASSERT_TRUE(RenderSystem::buildFrame(generated, {640, 360}, built));
+
+  ASSERT_EQ(shipped.items.size(), built.items.size());
+  for (size_t i = 0; i < built.items.size(); ++i) {
+    EXPECT_EQ(shipped.items[i].mesh, built.items[i].mesh) << i;
+    EXPECT_EQ(shipped.items[i].material->name, built.items[i].material->name) << i;
+    EXPECT_EQ(shipped.items[i].material->color, built.items[i].material->color) << i;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(shipped.items[i].world[c][r], built.items[i].world[c][r], 1e-5f) << i;
+  }
+  EXPECT_EQ(shipped.fog.enabled, built.fog.enabled);
+  EXPECT_EQ(shipped.fog.density, built.fog.density);
+  EXPECT_EQ(shipped.clearColor, built.clearColor);
+  ASSERT_TRUE(shipped.light && built.light);
+  EXPECT_NEAR(glm::distance(shipped.light->direction, built.light->direction), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(shipped.camera.position, built.camera.position), 0.0f, 1e-5f);
 }

@@ -69,7 +69,7 @@ TEST_F(RenderQueueTest, SeeThroughItemsComeOneByOneFarToNear) {
     EXPECT_EQ(queue.transparent()[i].instanceCount, 1u);
     EXPECT_FLOAT_EQ(instanceZ(queue, queue.transparent()[i].firstInstance), expected[i]);
   }
-  for (const RenderBatch& b : queue.shadowCasters())
+  for (const RenderBatch& b : queue.restingCasters())
     for (uint32_t i = 0; i < b.instanceCount; ++i)
       EXPECT_FLOAT_EQ(instanceZ(queue, b.firstInstance + i), 8) << "only the opaque cube casts";
 }
@@ -81,37 +81,81 @@ TEST_F(RenderQueueTest, ShadowCastersIgnoreTheCameraButHonourTheFlag) {
   add(PrimitiveShape::Plane, &blue, {0, -1, 0}, false);
   add(PrimitiveShape::Cube, nullptr, {0, 0, 5});  // no material: nothing at all
   queue.build(frame);
-  ASSERT_EQ(queue.shadowCasters().size(), 2u) << "one batch per mesh, materials ignored";
+  ASSERT_EQ(queue.restingCasters().size(), 2u) << "one batch per mesh, materials ignored";
   int total = 0;
-  for (const RenderBatch& b : queue.shadowCasters()) {
+  for (const RenderBatch& b : queue.restingCasters()) {
     EXPECT_EQ(b.material, nullptr);
     total += int(b.instanceCount);
   }
   EXPECT_EQ(total, 3);
   EXPECT_EQ(queue.culledCount(), 2);  // the one behind and the one without material
-  EXPECT_FLOAT_EQ(queue.sceneMin().z, -20.5f);
-  EXPECT_FLOAT_EQ(queue.sceneMax().z, 6.5f);
+  EXPECT_FLOAT_EQ(queue.sceneMin().z, -21.0f);
+  EXPECT_FLOAT_EQ(queue.sceneMax().z, 7.0f);
   EXPECT_FLOAT_EQ(queue.sceneMax().x, 5.0f) << "the 10-unit plane counts too";
 }
 
-TEST_F(RenderQueueTest, CasterSignatureFollowsCastersAndLightOnly) {
+TEST_F(RenderQueueTest, RestingSignatureFollowsCastersAndLightOnly) {
   add(PrimitiveShape::Cube, &red, {0, 0, 5});
   add(PrimitiveShape::Cube, &red, {2, 0, 5}, false);
   queue.build(frame);
-  const uint64_t base = queue.casterSignature();
+  const uint64_t base = queue.restingSignature();
 
   frame.items[1].world = at({2, 1, 5});  // a non-caster moves
   queue.build(frame);
-  EXPECT_EQ(queue.casterSignature(), base);
+  EXPECT_EQ(queue.restingSignature(), base);
 
-  frame.items[0].world = at({0, 0.01f, 5});  // a caster moves
+  frame.items[0].world = at({0, 0.01f, 5});  // a caster without an id moves: it stays resting
   queue.build(frame);
-  EXPECT_NE(queue.casterSignature(), base);
-  const uint64_t moved = queue.casterSignature();
+  EXPECT_NE(queue.restingSignature(), base);
+  EXPECT_TRUE(queue.movingCasters().empty());
+  const uint64_t moved = queue.restingSignature();
 
   frame.light->direction = {0, -1, 0.1f};
   queue.build(frame);
-  EXPECT_NE(queue.casterSignature(), moved);
+  EXPECT_NE(queue.restingSignature(), moved);
+}
+
+TEST_F(RenderQueueTest, MovingCastersLeaveTheRestingShadowsAloneUntilTheyRest) {
+  add(PrimitiveShape::Cube, &red, {0, 0, 5});
+  add(PrimitiveShape::Sphere, &red, {2, 0, 5});
+  frame.items[0].id = 1;
+  frame.items[1].id = 2;
+  queue.build(frame);
+  EXPECT_TRUE(queue.movingCasters().empty()) << "new items start resting";
+  const uint64_t resting = queue.restingSignature();
+
+  uint64_t firstStep = 0;
+  for (int step = 1; step <= 10; ++step) {
+    frame.items[1].world = at({2, 0.1f * float(step), 5});
+    queue.build(frame);
+    ASSERT_EQ(queue.movingCasters().size(), 1u) << "step " << step;
+    EXPECT_EQ(queue.movingCasters()[0].mesh, PrimitiveShape::Sphere);
+    ASSERT_EQ(queue.restingCasters().size(), 1u);
+    EXPECT_EQ(queue.restingCasters()[0].mesh, PrimitiveShape::Cube);
+    if (step == 1) firstStep = queue.restingSignature();
+    EXPECT_EQ(queue.restingSignature(), firstStep) << "steady while it moves, step " << step;
+  }
+  const uint64_t whileMoving = queue.restingSignature();
+  EXPECT_NE(whileMoving, resting);
+  for (uint64_t still = 1; still < RenderQueue::kRestFrames; ++still) {
+    queue.build(frame);
+    ASSERT_EQ(queue.movingCasters().size(), 1u) << "still moving " << still << " frames after it stopped";
+    EXPECT_EQ(queue.restingSignature(), whileMoving);
+  }
+  queue.build(frame);
+  EXPECT_TRUE(queue.movingCasters().empty()) << "rested long enough";
+  EXPECT_EQ(queue.restingCasters().size(), 2u);
+  EXPECT_NE(queue.restingSignature(), whileMoving) << "the kept shadows are redrawn once with it";
+}
+
+TEST_F(RenderQueueTest, SceneBoundsAreRoundedToWholeUnits) {
+  add(PrimitiveShape::Cube, &red, {0.2f, 0.3f, 5.1f});
+  queue.build(frame);
+  EXPECT_EQ(queue.sceneMin(), glm::vec3(-1, -1, 4));
+  EXPECT_EQ(queue.sceneMax(), glm::vec3(1, 1, 6));
+  frame.items[0].world = at({0.25f, 0.3f, 5.1f});
+  queue.build(frame);
+  EXPECT_EQ(queue.sceneMax(), glm::vec3(1, 1, 6)) << "a small move keeps the shadow camera";
 }
 
 TEST_F(RenderQueueTest, NormalMatrixUndoesNonUniformScale) {

@@ -38,3 +38,18 @@ TEST(FrameClock, ALongFrameIsCutAndTheInjectedClockDrivesTicks) {
   now += 0.03;
   EXPECT_EQ(clock.tick().physicsSteps, 1);
 }
+
+TEST(FrameClock, ARestartCountsNoTimeForThePause) {
+  double now = 0;
+  FrameClock clock([&] { return now; });
+  clock.tick();
+  now += 0.015;
+  EXPECT_EQ(clock.tick().physicsSteps, 0);
+  now += 30;  // paused
+  clock.restart();
+  FrameClock::Frame f = clock.tick();
+  EXPECT_EQ(f.seconds, 0.0);
+  EXPECT_EQ(f.physicsSteps, 0);
+  now += 0.005;
+  EXPECT_EQ(clock.tick().physicsSteps, 1) << "time from before the pause still counts";
+}

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "UiFixture.h"
 
 using namespace platform;
@@ -108,7 +108,7 @@ TEST(CanvasLayout, AnchorsAndPivotsPlaceElementsOnEveryScreen) {
     LayoutScene scene(c.screen, c.match, c.placement, c.inPanel);
     expectRect(scene.element->screenRect(), c.min, c.max);
     // The same through the per-frame draw list, which lays out from the top down.
-    scene.element->object().addComponent<Image>();
+    scene.element->object().addComponent<UiImage>();
     auto items = scene.t.ui.drawList(scene.t.engine);
     ASSERT_EQ(items.size(), 1u);
     expectRect(items[0].screenRect, c.min, c.max);

@@ -11,6 +11,10 @@
 using namespace platform;
 using ui_testing::box;
 
+// The GL driver keeps a few allocations past SDL_Quit (a bare context made and dropped shows the
+// same); leak checks of the UI's own code run in the headless UI tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 /// A hidden window with a GL 3.3 core context on SDL's offscreen driver: no display needed.

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ActiveToggle.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "UiFixture.h"

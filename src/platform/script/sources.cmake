@@ -1,0 +1,13 @@
+target_sources(platform PRIVATE
+  script/FieldText.cpp
+  script/InputText.cpp
+  script/ScriptParser.cpp
+  script/ScriptLineReader.cpp
+  script/ScriptCommandParser.cpp
+  script/ScriptExpressionParser.cpp
+  script/ScriptChecks.cpp
+  script/ScriptActivity.cpp
+  script/ScriptRunner.cpp
+  script/SessionRecorder.cpp
+  script/PlatformHooks.cpp
+  script/Automation.cpp)

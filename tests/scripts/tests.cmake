@@ -1,0 +1,18 @@
+# Script cases: one CTest case per .script file, run by RunScript.cmake with a fresh data folder.
+add_executable(script_driver scripts/ScriptDriver.cpp)
+target_link_libraries(script_driver PRIVATE game platform CLI11::CLI11)
+target_include_directories(script_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(script_driver PRIVATE SCRIPT_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/scripts/assets")
+
+# Every script file is a case, so a new walkthrough needs no edit here.
+file(GLOB script_cases CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/scripts
+     ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*/*.script)
+foreach(case IN LISTS script_cases)
+  string(REGEX REPLACE "\\.script$" "" name "${case}")
+  add_test(NAME script/${name}
+    COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:script_driver> -DGAME=$<TARGET_FILE:doors52>
+            -DSCRIPT=${case} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/script-work/${name}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/RunScript.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
+  set_tests_properties(script/${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endforeach()
