@@ -1,7 +1,7 @@
 #include "overlay/PlayerUI.h"
 
 #include "platform/scene/Engine.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Slider.h"
 #include "state/Core.h"
 #include "state/SaveFile.h"

@@ -6,7 +6,7 @@
 #include "platform/object/Ref.h"
 
 namespace platform {
-class Image;
+class UiImage;
 class Slider;
 }  // namespace platform
 
@@ -19,10 +19,10 @@ class PlayerUI : public platform::Component {
   bool _cameraThird = false;
   /// One label per level, index = level - 1.
   std::vector<platform::ObjectRef> _levelText;
-  platform::Ref<platform::Image> _music;
-  platform::Ref<platform::Image> _sound;
+  platform::Ref<platform::UiImage> _music;
+  platform::Ref<platform::UiImage> _sound;
   /// The settings panel's image; the level setup closes it and sets whether it catches taps.
-  platform::Ref<platform::Image> _settings;
+  platform::Ref<platform::UiImage> _settings;
   platform::Ref<platform::Slider> _sensivity;
   /// The hint control, hidden on level 52.
   platform::ObjectRef _hint;

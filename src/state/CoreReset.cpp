@@ -16,7 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "player/FirstPersonController.h"
 #include "player/PelmoraInputs.h"
 #include "player/PlayerController.h"

@@ -26,7 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "player/FirstPersonController.h"
 #include "player/PelmoraInputs.h"
 #include "player/PlayerController.h"
