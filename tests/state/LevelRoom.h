@@ -1,7 +1,7 @@
 #pragma once
 
-// A level room for the game's rule tests: a small "Place" scene (and a "Menu" holding SaveFile)
-// written as scene text, with every reference that Core, the player and the overlay use, loaded
+// A level room for the game's rule tests: the game's own "Menu" and "Place", or a small test room
+// written as scene text with every reference that Core, the player and the overlay use, loaded
 // into a headless engine with the platform and game types. Time advances only by stepping.
 
 #include <filesystem>
@@ -43,7 +43,7 @@ struct Options {
   /// Store values set before the first scene loads (integers).
   std::vector<std::pair<std::string, int>> stored;
   uint64_t seed = 5489u;
-  Scenes scenes = Scenes::TestRoom;
+  Scenes scenes = Scenes::Game;
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the

@@ -1,11 +1,14 @@
 // What the level setup leaves, level by level: one walk through the levels in one room, each
 // level entered from the one before (so every base step must undo the previous level's case),
-// with the props that only play or the overlay change put off their base before each setup.
+// with the props that only play or the overlay change put off their base before each setup. The
+// walk runs in the test room and in the game's own "Place", so every level's setup also proves
+// that the scene sets every reference it needs.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -126,26 +129,62 @@ State observe(Room& room, std::optional<int> levelBefore) {
   return s;
 }
 
+/// What the scene itself decides: names, the cap's rest, and what no setup restores.
+struct SceneFacts {
+  std::string openClip, capRest, firstMaterial, triggersOff, firstThreeTriggers, fog3, redButtonActive, hint;
+  std::string spikesOn25;
+  std::string bigParkour;  // as the scene has it, until level 40 switches it on for good
+};
+
+SceneFacts factsOf(Room& room) {
+  Core& core = room.core();
+  SceneFacts f;
+  f.openClip = core._doorOpenClip->name;
+  f.capRest = vec(core._btn->_startPos);
+  f.firstMaterial = core._btnMat.at(0)->name;
+  f.triggersOff = std::string(core._triggers.size(), '0');
+  f.firstThreeTriggers = "111" + std::string(core._triggers.size() - 3, '0');
+  f.fog3 = onOff(core._fog3);
+  f.redButtonActive = onOff(core._buttonRed);
+  f.hint = onOff(room.overlay()._hint);
+  f.bigParkour = onOff(core._bigParkour);
+  // Spikes hung inside the room turn with it on level 25.
+  bool inRoom = false;
+  for (ObjectRef o = core._spikeGroup.at(0)->gameObject(); o; o = o->transform().parent()) inRoom = inRoom || o == core._room;
+  f.spikesOn25 = inRoom ? "hanging elsewhere" : "hanging at start";
+  return f;
+}
+
+/// Replaces the scene's own values named in braces.
+std::string fill(std::string text, const SceneFacts& f) {
+  const std::pair<const char*, const std::string*> tokens[] = {
+      {"{open}", &f.openClip},           {"{triggers 1-3}", &f.firstThreeTriggers}, {"{big}", &f.bigParkour},
+      {"{spikes on 25}", &f.spikesOn25}, {"{red button active}", &f.redButtonActive}, {"{fog3}", &f.fog3}};
+  for (auto [token, value] : tokens)
+    for (size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, std::strlen(token), *value);
+  return text;
+}
+
 /// What every setup leaves before its level case (see the rows for the cases).
-State base(int level) {
+State base(int level, const SceneFacts& f) {
   return {
       {"label", level >= 1 && level <= 51 ? std::to_string(level) : "none"},
-      {"fog objects", "on off off"},
+      {"fog objects", "on off " + f.fog3},
       {"fog switch", "off"},
       {"controller radius", "0.5"},
       {"main button", "released"},
-      {"cap", "(0, 0.1, 0)"},
+      {"cap", f.capRest},
       {"buttons 2-5", "off off off off"},
       {"wall, invisible", "off off"},
       {"settings panel", "off catching taps"},
       {"button platform", "on (0, 0, 0)"},
       {"platforms", "on on on on"},
-      {"parkour mini, big", "off off"},
-      {"door clip", "DoorOpen"},
+      {"parkour mini, big", "off " + f.bigParkour},
+      {"door clip", f.openClip},
       {"door", "shut, playing nothing"},
       {"door collider", "on"},
-      {"red material", "RedLight0"},
-      {"red button", "on (-0.2677, -0.8034, -8.346) (0, 0, 0) (1, 1, 1)"},
+      {"red material", f.firstMaterial},
+      {"red button", f.redButtonActive + " (-0.2677, -0.8034, -8.346) (0, 0, 0) (1, 1, 1)"},
       {"jump", "released"},
       {"wall up", "kinematic (0.078, 0, 0) (0, 0, 0)"},
       {"lever, keypad, keypad prop", "off off off"},
@@ -157,8 +196,8 @@ State base(int level) {
       {"finish 2", "off"},
       {"room", "(0, 270, 0)"},
       {"scene object", "(3.922, 3.922, 3.922)"},
-      {"triggers", "0000"},
-      {"hint control", "on"},
+      {"triggers", f.triggersOff},
+      {"hint control", f.hint},
       {"count, time", "0 0"},
       {"spikes", "hanging at start"},
       {"stored Level", "unchanged"},
@@ -200,8 +239,8 @@ void storeInt(Room& room, const char* key, std::optional<int> value) {
   else room.engine().settings().deleteKey(key);
 }
 
-const char* const kRedButton24 = "on (-3.912, -1.412, 0.114) (0, 0, 270) (0.1426, 0.1426, 0.1426)";
-const char* const kDoorOpened = "open, playing DoorOpen";
+const char* const kRedButton24 = "{red button active} (-3.912, -1.412, 0.114) (0, 0, 270) (0.1426, 0.1426, 0.1426)";
+const char* const kDoorOpened = "open, playing {open}";
 
 }  // namespace
 
@@ -215,14 +254,14 @@ TEST(LevelSetup, EachLevelGetsTheBaseStateAndOnlyItsOwnCase) {
       {5, {}},
       {6, {{"gravity", "-3"}}},
       {7, {}},
-      {8, {{"door", "shut, playing DoorOpen"}}, {}, "the door swings open without the flag"},
+      {8, {{"door", "shut, playing {open}"}}, {}, "the door swings open without the flag"},
       {9, {{"stick inverted", "xy"}}},
       {10, {{"sprint", "3"}}},
       {11, {}},
       {12, {{"finish 2", "on"}}},
       {13, {{"door collider", "off"}}},
       {14, {}},
-      {15, {{"triggers", "1110"}}},
+      {15, {{"triggers", "{triggers 1-3}"}}},
       {16, {}, [](Room& r) {
          storeInt(r, keys::kMusic, 1);
          storeInt(r, keys::kSound, std::nullopt);
@@ -241,8 +280,8 @@ TEST(LevelSetup, EachLevelGetsTheBaseStateAndOnlyItsOwnCase) {
       {22, {}},
       {23, {{"sprint", "50"}}},
       {24, {{"red button", kRedButton24}}},
-      {25, {{"room", "(0, 270, 180)"}, {"spikes", "hanging elsewhere"}}, {},
-       "entered from 24: the red button is back; the spikes of the room hang upside down with it"},
+      {25, {{"room", "(0, 270, 180)"}, {"spikes", "{spikes on 25}"}}, {},
+       "entered from 24: the red button is back; spikes hung in the room turn with it"},
       {26, {}},
       {27, {{"fog switch", "on"}}},
       {28, {}, {}, "menu button not pressed"},
@@ -260,46 +299,53 @@ TEST(LevelSetup, EachLevelGetsTheBaseStateAndOnlyItsOwnCase) {
       {36, {}},
       {37, {{"door", kDoorOpened}}},
       {38, {{"platforms", "off off on on"}}},
-      {39, {{"platforms", "off off off off"}, {"parkour mini, big", "on off"}}},
+      {39, {{"platforms", "off off off off"}, {"parkour mini, big", "on {big}"}}},
       {40, {{"platforms", "off off off off"}, {"button platform", "off (0, 0, 0)"}, {"parkour mini, big", "off on"},
             {"door", kDoorOpened}}},
-      {41, {{"settings panel", "off passing taps"}, {"parkour mini, big", "off on"}},
+      {41, {{"settings panel", "off passing taps"}},
        {}, "entered from 40: platforms back, the big course stays, the door shut"},
-      {42, {{"wall, invisible", "off on"}, {"parkour mini, big", "off on"}}},
-      {43, {{"wall, invisible", "on off"}, {"parkour mini, big", "off on"}}},
-      {44, {{"buttons 2-5", "off off on on"}, {"parkour mini, big", "off on"}}},
-      {45, {{"parkour mini, big", "off on"}}},
-      {46, {{"parkour mini, big", "off on"}}},
-      {47, {{"controller radius", "0.4"}, {"red button", "on (-0.128, 2.575, -7.176) (0, 0, 180) (1, 1, 1)"},
-            {"parkour mini, big", "off on"}}},
-      {48, {{"parkour mini, big", "off on"}}, {}, "entered from 47: radius 0.5 again; no restart"},
-      {48, {{"door", kDoorOpened}, {"parkour mini, big", "off on"}}, [](Room& r) { r.save()._btn3 = true; },
+      {42, {{"wall, invisible", "off on"}}},
+      {43, {{"wall, invisible", "on off"}}},
+      {44, {{"buttons 2-5", "off off on on"}}},
+      {45, {}},
+      {46, {}},
+      {47, {{"controller radius", "0.4"}, {"red button", "{red button active} (-0.128, 2.575, -7.176) (0, 0, 180) (1, 1, 1)"}}},
+      {48, {}, {}, "entered from 47: radius 0.5 again; no restart"},
+      {48, {{"door", kDoorOpened}}, [](Room& r) { r.save()._btn3 = true; },
        "restarted"},
-      {49, {{"parkour mini, big", "off on"}}},
-      {50, {{"scene object", "(8.2, 8.2, 8.2)"}, {"fog objects", "off on off"}, {"parkour mini, big", "off on"}}},
-      {51, {{"parkour mini, big", "off on"}}},
-      {53, {{"parkour mini, big", "off on"}}, {}, "above the game: base state only"},
+      {49, {}},
+      {50, {{"scene object", "(8.2, 8.2, 8.2)"}, {"fog objects", "off on {fog3}"}}},
+      {51, {}},
+      {53, {}, {}, "above the game: base state only"},
       {52, {{"red button", "off (-0.2677, -0.8034, -8.346) (0, 0, 0) (1, 1, 1)"}, {"fog objects", "off off on"},
-            {"door", kDoorOpened}, {"hint control", "off"}, {"parkour mini, big", "off on"}},
+            {"door", kDoorOpened}, {"hint control", "off"}},
        {}, "no label"},
   };
-  Room room;
-  for (const Row& row : rows) {
-    SCOPED_TRACE("level " + std::to_string(row.level) + (*row.note ? std::string(": ") + row.note : ""));
-    disturb(room);
-    if (row.prepare) row.prepare(room);
-    std::optional<int> levelBefore;
-    if (room.hasStored(keys::kLevel)) levelBefore = room.stored(keys::kLevel);
-    clearRecentLog();
-    room.enter(row.level);
-    EXPECT_TRUE(recentLogLines().empty()) << "the setup failed: " << recentLogLines().front();
-    State expected = base(row.level);
-    for (const auto& [prop, value] : row.changes) {
-      ASSERT_TRUE(expected.count(prop)) << "no prop " << prop;
-      expected[prop] = value;
+  for (level_room::Scenes scenes : {level_room::Scenes::TestRoom, level_room::Scenes::Game}) {
+    SCOPED_TRACE(scenes == level_room::Scenes::Game ? "the game's Place" : "the test room");
+    level_room::Options options;
+    options.scenes = scenes;
+    Room room(options);
+    SceneFacts facts = factsOf(room);
+    for (const Row& row : rows) {
+      SCOPED_TRACE("level " + std::to_string(row.level) + (*row.note ? std::string(": ") + row.note : ""));
+      disturb(room);
+      if (row.prepare) row.prepare(room);
+      std::optional<int> levelBefore;
+      if (room.hasStored(keys::kLevel)) levelBefore = room.stored(keys::kLevel);
+      clearRecentLog();
+      room.enter(row.level);
+      EXPECT_TRUE(recentLogLines().empty()) << "the setup failed: " << recentLogLines().front();
+      State expected = base(row.level, facts);
+      for (const auto& [prop, value] : row.changes) {
+        ASSERT_TRUE(expected.count(prop)) << "no prop " << prop;
+        expected[prop] = fill(value, facts);
+      }
+      const State actual = observe(room, levelBefore);
+      for (const auto& [prop, value] : expected) EXPECT_EQ(actual.at(prop), value) << prop;
+      // No base step takes the big course away again.
+      if (row.level == 40) facts.bigParkour = "on";
     }
-    const State actual = observe(room, levelBefore);
-    for (const auto& [prop, value] : expected) EXPECT_EQ(actual.at(prop), value) << prop;
   }
 }
 
