@@ -1,0 +1,55 @@
+#include "controls/ControlsTypes.h"
+
+#include "controls/ButtonPointer.h"
+#include "controls/FpsCamera.h"
+#include "controls/UICanvasControllerInput.h"
+#include "controls/UIVirtualJoystick.h"
+#include "devices/ButtonTrigger.h"
+#include "overlay/Ads.h"
+#include "overlay/PlayerUI.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/FirstPersonController.h"
+#include "player/PelmoraInputs.h"
+#include "player/PlayerController.h"
+#include "player/PlayerDead.h"
+#include "player/Steps.h"
+#include "player/r_CharacterConfig.h"
+#include "state/Core.h"
+#include "state/SaveFile.h"
+
+using platform::TypeRegistry;
+
+void registerControlsTypes(TypeRegistry& types) {
+  types.add<UIVirtualJoystick>("UIVirtualJoystick")
+      .field("containerRect", &UIVirtualJoystick::containerRect)
+      .field("handleRect", &UIVirtualJoystick::handleRect)
+      .field("joystickRange", &UIVirtualJoystick::joystickRange)
+      .field("magnitudeMultiplier", &UIVirtualJoystick::magnitudeMultiplier)
+      .field("invertXOutputValue", &UIVirtualJoystick::invertXOutputValue)
+      .field("invertYOutputValue", &UIVirtualJoystick::invertYOutputValue)
+      .field("_joystick", &UIVirtualJoystick::_joystick)
+      .field("_move", &UIVirtualJoystick::_move)
+      .field("joystickOutputEvent", &UIVirtualJoystick::joystickOutputEvent);
+  types.add<FpsCamera>("FpsCamera").field("fixedtouch", &FpsCamera::fixedtouch);
+  types.add<ButtonPointer>("ButtonPointer")
+      .field("touchDist", &ButtonPointer::touchDist)
+      .field("pressed", &ButtonPointer::pressed);
+  types.add<UICanvasControllerInput>("UICanvasControllerInput")
+      .field("sprintCheck", &UICanvasControllerInput::sprintCheck)
+      .field("pelmoraInputs", &UICanvasControllerInput::pelmoraInputs);
+}

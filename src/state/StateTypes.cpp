@@ -1,0 +1,107 @@
+#include "state/StateTypes.h"
+
+#include "controls/ButtonPointer.h"
+#include "controls/FpsCamera.h"
+#include "controls/UICanvasControllerInput.h"
+#include "controls/UIVirtualJoystick.h"
+#include "devices/ButtonTrigger.h"
+#include "overlay/Ads.h"
+#include "overlay/PlayerUI.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/FirstPersonController.h"
+#include "player/PelmoraInputs.h"
+#include "player/PlayerController.h"
+#include "player/PlayerDead.h"
+#include "player/Steps.h"
+#include "player/r_CharacterConfig.h"
+#include "state/Core.h"
+#include "state/SaveFile.h"
+
+using platform::TypeRegistry;
+
+void registerStateTypes(TypeRegistry& types) {
+  types.add<Core>("Core")
+      .field("_player", &Core::_player)
+      .field("_playerControl", &Core::_playerControl)
+      .field("_cameraRagdoll", &Core::_cameraRagdoll)
+      .field("_playerUI", &Core::_playerUI)
+      .field("_joystickImage", &Core::_joystickImage)
+      .field("_btnPointer", &Core::_btnPointer)
+      .field("_door", &Core::_door)
+      .field("_button", &Core::_button)
+      .field("_doorOpen", &Core::_doorOpen)
+      .field("_startPoint", &Core::_startPoint)
+      .field("_playerPrefab", &Core::_playerPrefab)
+      .field("_playerDead", &Core::_playerDead)
+      .field("_textLevel", &Core::_textLevel)
+      .field("_sounds", &Core::_sounds)
+      .field("_btnClick", &Core::_btnClick)
+      .field("_btnPassword", &Core::_btnPassword)
+      .field("_error", &Core::_error)
+      .field("_currentLevel", &Core::_currentLevel)
+      .field("_count", &Core::_count)
+      .field("_btn", &Core::_btn)
+      .field("_mainCamera", &Core::_mainCamera)
+      .field("_doorOpenClip", &Core::_doorOpenClip)
+      .field("_doorClose", &Core::_doorClose)
+      .field("_joystick", &Core::_joystick)
+      .field("_finish2", &Core::_finish2)
+      .field("_spikeGroup", &Core::_spikeGroup)
+      .field("_spikePos", &Core::_spikePos)
+      .field("_spikePos2", &Core::_spikePos2)
+      .field("_spikePos3", &Core::_spikePos3)
+      .field("_spikeGroup2", &Core::_spikeGroup2)
+      .field("_spikeGroup3", &Core::_spikeGroup3)
+      .field("_triggers", &Core::_triggers)
+      .field("_wallExit", &Core::_wallExit)
+      .field("_wallUp", &Core::_wallUp)
+      .field("_buttonRed", &Core::_buttonRed)
+      .field("_room", &Core::_room)
+      .field("_redBtn", &Core::_redBtn)
+      .field("_btnMat", &Core::_btnMat)
+      .field("_keypad", &Core::_keypad)
+      .field("_keypadObj", &Core::_keypadObj)
+      .field("_lever", &Core::_lever)
+      .field("_btn2", &Core::_btn2)
+      .field("_btn3", &Core::_btn3)
+      .field("_time", &Core::_time)
+      .field("_knock", &Core::_knock)
+      .field("_btnPlatform", &Core::_btnPlatform)
+      .field("_platform", &Core::_platform)
+      .field("_platform2", &Core::_platform2)
+      .field("_platform3", &Core::_platform3)
+      .field("_platform4", &Core::_platform4)
+      .field("_miniParkour", &Core::_miniParkour)
+      .field("_bigParkour", &Core::_bigParkour)
+      .field("_invisible", &Core::_invisible)
+      .field("_wall", &Core::_wall)
+      .field("_btn4", &Core::_btn4)
+      .field("_btn5", &Core::_btn5)
+      .field("_sceneObj", &Core::_sceneObj)
+      .field("_fog", &Core::_fog)
+      .field("_fog2", &Core::_fog2)
+      .field("_fog3", &Core::_fog3)
+      .op("Reset", &Core::Reset)
+      .op("ResetSpikes", &Core::ResetSpikes);
+  types.add<SaveFile>("SaveFile")
+      .field("_btn", &SaveFile::_btn)
+      .field("_btn2", &SaveFile::_btn2)
+      .field("_btn3", &SaveFile::_btn3)
+      .field("_ad", &SaveFile::_ad)
+      .field("_music", &SaveFile::_music);
+}
