@@ -281,7 +281,7 @@ class Place:
         shell_x = (-HALF_WIDTH - WALL, HALF_WIDTH + WALL)
         shell_z = (SOUTH_Z - WALL, NORTH_Z + WALL)
         # Pit floor and ceiling mirror each other about the pivot, as do the side walls.
-        box(room, "PitFloor", shell_x, (PIT_Y - WALL, PIT_Y), shell_z, "PitFloor")
+        box(room, "PitFloor", shell_x, (PIT_Y - WALL, PIT_Y), shell_z, "WallTrim")
         box(room, "Ceiling", shell_x, (CEILING_Y, CEILING_Y + WALL), shell_z, "Ceiling")
         box(room, "WallEast", (HALF_WIDTH, HALF_WIDTH + WALL), (PIT_Y - WALL, CEILING_Y + WALL), shell_z, "Wall")
         box(room, "WallWest", (-HALF_WIDTH - WALL, -HALF_WIDTH), (PIT_Y - WALL, CEILING_Y + WALL), shell_z, "Wall")
@@ -372,6 +372,9 @@ class Place:
         s = self.scene
         pit = s.root(Obj("Pit"))
         zone(pit, "Death", (-HALF_WIDTH, HALF_WIDTH), (PIT_Y, PIT_Y + 0.15), (PIT_SOUTH, PIT_NORTH), "death")
+        # The glow marks the deadly floor; it stays when the room's shell turns over (level 25).
+        box(pit, "Glow", (-HALF_WIDTH, HALF_WIDTH), (PIT_Y, PIT_Y + 0.02), (PIT_SOUTH, PIT_NORTH), "PitFloor",
+            solid=False, shadows=False)
         self.platform1 = box(pit, "Platform1", BRIDGE_X, (FLOOR_Y - 0.5, FLOOR_Y), PLATFORM1_Z, "Bridge")
         self.platform2 = box(pit, "Platform2", BRIDGE_X, (FLOOR_Y - 0.5, FLOOR_Y), PLATFORM2_Z, "Bridge")
         self.platform3 = box(pit, "Platform3", PLATFORM3[0], (STEP_TOP - 0.5, STEP_TOP), PLATFORM3[1], "Step")

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "devices/ButtonTrigger.h"
+#include "player/PlayerController.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
@@ -242,6 +244,53 @@ TEST_F(Route, Level7TheTowerLeadsToTheLedgeAndItsEdgeDropsOntoTheButton) {
   EXPECT_FALSE(w.touched("death")) << "clear of the spike strip";
   EXPECT_FALSE(w.touched(Core::I->_wallUp->object().ref())) << "the loose parapet stands aside";
   (void)p4;
+}
+
+// Levels 5, 34, 46: walking from the button into the spike strip beside it leaves the body on
+// the button.
+TEST_F(Route, Level5ABodyFromTheSpikeStripFallsOntoTheButton) {
+  enterPlace(5);
+  Vec3 b = button();
+  ObjectRef strip = find("Hazards/SpikeStrip");
+  ObjectRef player = Core::I->_player;
+  // Where the player's trigger capsule (0.6) first meets the strip, facing it (east).
+  float west = strip->transform().position().x - strip->getComponent<platform::BoxCollider>()->size().x / 2;
+  player->transform().setPosition({west - 0.6f, b.y, b.z});
+  player->transform().child(0)->transform().setEulerAngles({0, 90, 0});
+  frames(1);
+  Core::I->_playerControl->Dead();
+  frames(90);
+  ASSERT_EQ(Core::I->_playerDead.size(), 1u);
+  Vec3 body = Core::I->_playerDead[0]->transform().position();
+  EXPECT_LT(std::abs(body.x - b.x), 0.5f + 0.45f) << "across the button, at " << body.x;
+  EXPECT_LT(std::abs(body.z - b.z), 0.5f);
+  EXPECT_LT(body.y, b.y + 0.5f) << "lying on the platform";
+}
+
+// Level 38: with the bridge gone, bodies left in the pit (solid there) carry one across.
+TEST_F(Route, Level38BodiesInThePitAreSteppingStonesAcrossIt) {
+  enterPlace(38);
+  PlayerController& pc = *Core::I->_playerControl;
+  for (float z : {-3.0f, 0.5f, 3.5f}) {
+    Core::I->_player->transform().setPosition({-3.0f, -1.0f, z});
+    pc.object().transform().child(0)->transform().setEulerAngles({0, 0, 0});
+    frames(1);
+    pc.Dead();
+    frames(45);  // back at the start after 0.3 s; the body has settled
+  }
+  ASSERT_EQ(Core::I->_playerDead.size(), 3u);
+  for (ObjectRef body : Core::I->_playerDead) {
+    EXPECT_EQ(body->layer(), 0);
+    EXPECT_LT(body->transform().position().y, -0.8f) << "on the pit floor";
+  }
+  Core::I->_player->setActive(false);
+  frames(1);
+  Walker w(*this, {-3.0f, 0.05f, -6.0f});
+  ASSERT_TRUE(w.walk({{-3.0f, -5.3f}, {-3.0f, -3.0f, true}})) << "onto the first body, at " << w.at().y;
+  ASSERT_TRUE(w.walk({{-3.0f, -3.6f}, {-3.0f, 0.5f, true, kSprint}})) << "onto the second, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 3.5f, true, kSprint}})) << "onto the third, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 6.5f, true, kSprint}})) << "up onto the door ledge, at " << w.at().z;
+  EXPECT_FALSE(w.touched("death"));
 }
 
 // Level 47: only the thinner player (radius 0.4) presses the button hung in the slot.

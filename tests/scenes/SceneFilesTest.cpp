@@ -12,7 +12,6 @@
 #include "overlay/PlayerUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterController.h"
 #include "player/PlayerController.h"
 #include "state/SaveFile.h"
 
@@ -136,42 +135,6 @@ TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
   float above = ray(ceiling - Vec3(0, 0.3f, 0), {0, 1, 0});
   EXPECT_NEAR(above, 0.3f - 0.08f, 0.03f) << "its plinth hangs from the slot's top";
   EXPECT_GT(ray(ceiling - Vec3(0, 0.01f, 0), {0, -1, 0}), 2.5f) << "open below, down to the button platform";
-}
-
-// Level 47: the ceiling button is reached only by a thinner player. A capsule the size of the
-// player jumps straight up from the button platform under the slot; the trigger capsule that
-// presses buttons reaches 0.1 further.
-TEST_F(Game, OnlyAThinPlayerGetsItsHeadIntoTheSlot) {
-  enterPlace(1);
-  platform::Transform& red = Core::I->_buttonRed->transform();
-  red.setLocalPosition({-0.128f, 2.575f, -7.176f});
-  red.setLocalRotation(platform::eulerToQuat({0, 0, -180}));
-  Vec3 ceiling = red.position();
-  physics().syncTransforms();
-  float floorY = ceiling.y - ray(ceiling - Vec3(0, 0.01f, 0), {0, -1, 0}) - 0.01f;
-  const float triggerBottom = ceiling.y - 0.2f;
-
-  for (float radius : {0.5f, 0.4f}) {
-    SCOPED_TRACE("radius " + std::to_string(radius));
-    ObjectRef probe = engine->createObject("Probe");
-    probe->setLayer(2);
-    auto cc = probe->addComponent<platform::CharacterController>();
-    cc->setRadius(radius);
-    cc->setHeight(2.0f);
-    cc->setCenter({0, 1, 0});
-    probe->transform().setPosition({ceiling.x, floorY + 0.02f, ceiling.z});
-    frames(1);
-    float top = 0;
-    for (int i = 0; i < 30; ++i) {  // 1.2 units up at most: the jump's apex
-      cc->move({0, 0.04f, 0});
-      top = std::max(top, probe->transform().position().y + 2.0f + 0.1f);
-    }
-    top = std::min(top, floorY + 1.2f + 2.1f);
-    if (radius > 0.45f) EXPECT_LT(top, triggerBottom) << "a normal head stops at the slot's mouth";
-    else EXPECT_GT(top, triggerBottom) << "a thin head reaches the button";
-    engine->destroy(probe);
-    frames(1);
-  }
 }
 
 // Level 7: a shaft through the high ledge opens over the button; the drop counts more than 3.5.
