@@ -57,6 +57,10 @@ void RenderSystem::render(Engine& engine) {
     warnedNoCamera_ = true;
   }
   renderer_->render(frame_, size);
+}
+
+void RenderSystem::endFrame(Engine&) {
+  // After every render hook (the screen UI draws after the scene), before the window's swap.
   if (screenshot_) {
     screenshotError_.clear();
     if (!capture().writePng(*screenshot_, &screenshotError_)) logLine("screenshot: " + screenshotError_);
