@@ -1,7 +1,7 @@
 """The level scene's screen overlay, the object named "Player UI".
 
 Laid out on a 1920 x 1080 reference canvas for a phone held sideways: the stick bottom left, jump
-and sprint bottom right, the look area over the right half, the level label top left, hint, view
+and sprint bottom right, the look area under everything else, the level label top left, hint, view
 and settings top right, panels in the middle. At 1280 x 720 the canvas scales by 2/3, so the
 smallest text (30 units) is 20 pixels high.
 """
@@ -85,23 +85,28 @@ def build(scene, place):
     me = root
 
     # --- Controls under everything else: the look area, the stick, jump and sprint ----------------
+    # The look area fills the screen; the stick and the buttons are later siblings, so they take
+    # the presses that land on them and the area gets the rest.
     controls = rect(root, "Controls", CENTRE, (0, 0), (0, 0), stretch=True)
-    look = controls.add(Obj("Look"))
-    look.comp("RectTransform", anchorMin=(0.45, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
-              sizeDelta=(0, 0))
-    look.comp("Image", color=CLEAR, catchesTaps=True)
+    look = image(controls, "Look", CENTRE, (0, 0), (0, 0), CLEAR, stretch=True)
     look.comp("ButtonPointer")
     ui.look_area = look
     for driver in (place.player, place.view):
         driver.get("FpsCamera").fields["fixedtouch"] = look
 
-    stick = image(controls, "Joystick", BOTTOM_LEFT, (70, 70), (340, 340), (1, 1, 1, 0.08), corner=170)
-    resting = image(stick, "Resting", CENTRE, (0, 0), (340, 340), (1, 1, 1, 0.18), pivot=CENTRE, corner=170,
+    # The stick measures from its base's centre (its pivot), so the base is placed by its centre,
+    # its edge 70 units in from the corner. Its output reaches 1 at 0.4 of its width from the
+    # centre; the knob then stops with its edge on the rim (joystickRange).
+    base, knob_size = 340, 150
+    stick = image(controls, "Joystick", BOTTOM_LEFT, (70 + base / 2, 70 + base / 2), (base, base), (1, 1, 1, 0.08),
+                  pivot=CENTRE, corner=base / 2)
+    resting = image(stick, "Resting", CENTRE, (0, 0), (base, base), (1, 1, 1, 0.18), pivot=CENTRE, corner=base / 2,
                     taps=False)
-    knob = image(stick, "Knob", CENTRE, (0, 0), (150, 150), (1, 1, 1, 0.55), pivot=CENTRE, corner=75, taps=False)
-    stick.comp("UIVirtualJoystick", containerRect=stick, handleRect=knob, joystickRange=95.0, magnitudeMultiplier=1.0,
-               invertXOutputValue=False, invertYOutputValue=False, _joystick=resting, _move=True,
-               joystickOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualMoveInput")])
+    knob = image(stick, "Knob", CENTRE, (0, 0), (knob_size, knob_size), (1, 1, 1, 0.55), pivot=CENTRE,
+                 corner=knob_size / 2, taps=False)
+    stick.comp("UIVirtualJoystick", containerRect=stick, handleRect=knob, joystickRange=(base - knob_size) / 2,
+               magnitudeMultiplier=1.0, invertXOutputValue=False, invertYOutputValue=False, _joystick=resting,
+               _move=True, joystickOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualMoveInput")])
     ui.joystick, ui.joystick_image = stick, resting
 
     jump = image(controls, "Jump", BOTTOM_RIGHT, (-70, 80), (220, 220), (1, 1, 1, 0.22), corner=110)
@@ -112,6 +117,8 @@ def build(scene, place):
     label(sprint, "Label", "RUN", 34)
     sprint.comp("UIVirtualButton", _btn=sprint,
                 buttonStateOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualSprintInput")])
+    # Space (or the pad's south button) presses this jump button; shift holds sprint.
+    root.comp("DesktopControls", jumpButton=jump, bridge=root)
 
     # --- HUD: level label, hint, view, settings ----------------------------------------------------
     hud = rect(root, "HUD", CENTRE, (0, 0), (0, 0), stretch=True)

@@ -1,9 +1,12 @@
 #include "controls/ControlsTypes.h"
 
 #include "controls/ButtonPointer.h"
+#include "controls/DesktopControls.h"
 #include "controls/FpsCamera.h"
 #include "controls/UICanvasControllerInput.h"
+#include "controls/UIVirtualButton.h"
 #include "controls/UIVirtualJoystick.h"
+#include "controls/UIVirtualTouchZone.h"
 #include "devices/ButtonTrigger.h"
 #include "overlay/Ads.h"
 #include "overlay/PlayerUI.h"
@@ -45,11 +48,34 @@ void registerControlsTypes(TypeRegistry& types) {
       .field("_joystick", &UIVirtualJoystick::_joystick)
       .field("_move", &UIVirtualJoystick::_move)
       .field("joystickOutputEvent", &UIVirtualJoystick::joystickOutputEvent);
+  types.add<UIVirtualButton>("UIVirtualButton")
+      .field("buttonStateOutputEvent", &UIVirtualButton::buttonStateOutputEvent)
+      .field("buttonClickOutputEvent", &UIVirtualButton::buttonClickOutputEvent)
+      .field("_btn", &UIVirtualButton::_btn)
+      .op("JumpBtn", &UIVirtualButton::JumpBtn)
+      .op("JumpFalseInvoke", &UIVirtualButton::JumpFalseInvoke)
+      .op("JumpFalse", &UIVirtualButton::JumpFalse);
+  types.add<UIVirtualTouchZone>("UIVirtualTouchZone")
+      .field("containerRect", &UIVirtualTouchZone::containerRect)
+      .field("handleRect", &UIVirtualTouchZone::handleRect)
+      .field("magnitudeMultiplier", &UIVirtualTouchZone::magnitudeMultiplier)
+      .field("invertXOutputValue", &UIVirtualTouchZone::invertXOutputValue)
+      .field("invertYOutputValue", &UIVirtualTouchZone::invertYOutputValue)
+      .field("touchZoneOutputEvent", &UIVirtualTouchZone::touchZoneOutputEvent)
+      .field("_handle", &UIVirtualTouchZone::_handle);
   types.add<FpsCamera>("FpsCamera").field("fixedtouch", &FpsCamera::fixedtouch);
   types.add<ButtonPointer>("ButtonPointer")
       .field("touchDist", &ButtonPointer::touchDist)
-      .field("pressed", &ButtonPointer::pressed);
+      .field("pressed", &ButtonPointer::pressed)
+      .op("Clear", &ButtonPointer::Clear);
   types.add<UICanvasControllerInput>("UICanvasControllerInput")
       .field("sprintCheck", &UICanvasControllerInput::sprintCheck)
-      .field("pelmoraInputs", &UICanvasControllerInput::pelmoraInputs);
+      .field("pelmoraInputs", &UICanvasControllerInput::pelmoraInputs)
+      .op("VirtualMoveInput", &UICanvasControllerInput::VirtualMoveInput)
+      .op("VirtualLookInput", &UICanvasControllerInput::VirtualLookInput)
+      .op("VirtualJumpInput", &UICanvasControllerInput::VirtualJumpInput)
+      .op("VirtualSprintInput", &UICanvasControllerInput::VirtualSprintInput);
+  types.add<DesktopControls>("DesktopControls")
+      .field("jumpButton", &DesktopControls::jumpButton)
+      .field("bridge", &DesktopControls::bridge);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/object/Component.h"
+#include "platform/object/Math.h"
 #include "platform/object/Ref.h"
 #include "platform/scene/BindableEvent.h"
 
@@ -8,8 +9,10 @@ namespace platform {
 class RectTransform;
 }
 
-/// The on-screen move stick. Its pointer handling comes with the on-screen controls issue; for
-/// now it holds the fields (the level setup writes the inversion flags).
+/// The on-screen move stick: turns a finger's position over its base into a 2D value for its
+/// output event (bound to the controller bridge). The knob stays inside the base; the output does
+/// not: a finger beyond the rim gives values longer than 1. The level setup writes the inversion
+/// flags.
 class UIVirtualJoystick : public platform::Component {
  public:
   /// The stick's base area; its size scales the output.
@@ -18,6 +21,7 @@ class UIVirtualJoystick : public platform::Component {
   platform::Ref<platform::RectTransform> handleRect;
   /// Knob travel in canvas units for an output of length 1.
   float joystickRange = 50.0f;
+  /// Factor on every output while dragging.
   float magnitudeMultiplier = 1.0f;
   bool invertXOutputValue = false;
   bool invertYOutputValue = false;
@@ -26,4 +30,18 @@ class UIVirtualJoystick : public platform::Component {
   bool _move = false;
   /// Receives every output value (a 2D vector).
   platform::BindableEvent joystickOutputEvent;
+
+  void start() override;
+  uint32_t pointerHandlers() const override {
+    return platform::kPointerDown | platform::kPointerUp | platform::kDrag;
+  }
+  /// Takes the finger: the output follows the press point, but the move input is cleared, so a
+  /// press alone never walks.
+  void onPointerDown(platform::PointerEvent& event) override;
+  void onDrag(platform::PointerEvent& event) override;
+  /// Stops the move input and puts the stick back at rest.
+  void onPointerUp(platform::PointerEvent& event) override;
+
+ private:
+  void dragStep(const platform::PointerEvent& event);
 };

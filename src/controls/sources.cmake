@@ -1,7 +1,10 @@
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ControlsTypes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ButtonPointer.h
-  ${CMAKE_CURRENT_LIST_DIR}/FpsCamera.h
-  ${CMAKE_CURRENT_LIST_DIR}/UICanvasControllerInput.h
-  ${CMAKE_CURRENT_LIST_DIR}/UIVirtualJoystick.h
+  ${CMAKE_CURRENT_LIST_DIR}/ButtonPointer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FpsCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UICanvasControllerInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIVirtualButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIVirtualJoystick.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIVirtualTouchZone.cpp
 )

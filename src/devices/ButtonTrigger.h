@@ -5,8 +5,9 @@
 #include "platform/object/Ref.h"
 
 /// A floor button of the room: a trigger volume tagged "Pickup" and a cap (`_button`) that sinks
-/// when pressed. Only the release that the level setup uses is here; presses and their level
-/// rules come with the level-devices issue.
+/// when pressed. Here: the presses a tap makes (`Click`, `ClickNoOpen`), their delayed releases and
+/// the release the level setup and the bodies use. Presses through the trigger volume and their
+/// level rules come with the level-devices issue.
 class ButtonTrigger : public platform::Component {
  public:
   /// Something stands on the button.
@@ -22,8 +23,21 @@ class ButtonTrigger : public platform::Component {
   /// A dead body holds the button down (level 46).
   bool _enterDead = false;
 
+  /// A press that opens the door (on level 8 it closes the door the setup opened).
+  void Click();
+  /// A press that only counts (levels 33, 34 and 46 count it in Core's `_count` for 0.2 s).
+  void ClickNoOpen();
+  /// Delayed "BtnReset": lets the cap up after a press unless something stands on it.
+  void BtnReset();
+  /// Delayed "CountMinus".
+  void CountMinus();
   /// Release: nothing standing on it any more.
   void Exit();
 
   void start() override;
+
+ private:
+  /// Click sound and the cap 0.04 down from wherever it is.
+  void pressFeedback();
+  void sinkCap();
 };

@@ -51,6 +51,10 @@ void registerDevicesAndOverlay(TypeRegistry& types) {
       .field("_button", &ButtonTrigger::_button)
       .field("_click", &ButtonTrigger::_click)
       .field("_enterDead", &ButtonTrigger::_enterDead)
+      .op("Click", &ButtonTrigger::Click)
+      .op("ClickNoOpen", &ButtonTrigger::ClickNoOpen)
+      .op("BtnReset", &ButtonTrigger::BtnReset)
+      .op("CountMinus", &ButtonTrigger::CountMinus)
       .op("Exit", &ButtonTrigger::Exit);
   types.add<PlayerUI>("PlayerUI")
       .field("_cameraThird", &PlayerUI::_cameraThird)

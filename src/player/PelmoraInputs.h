@@ -7,8 +7,10 @@
 class FirstPersonController;
 class Steps;
 
-/// The player's current input: move and look vectors, jump and sprint. Its physics step and the
-/// level rules of the jump input come with the player-movement issue; for now it holds the state.
+/// The player's current input: move and look vectors, jump and sprint. The on-screen controls
+/// write it (through the controller bridge), the movement controller reads it. Each physics step
+/// it drives the character model's "run" and "jump" flags; the jump input follows the rules of
+/// levels 14 (two jumps from the button) and 22 (always jumping).
 class PelmoraInputs : public platform::Component {
  public:
   /// x right, y forward, each -1..1.
@@ -24,4 +26,14 @@ class PelmoraInputs : public platform::Component {
   platform::Ref<Steps> _steps;
   /// Seconds since the last jump animation started.
   float _time = 0;
+
+  void MoveInput(platform::Vec2 newMoveDirection);
+  void LookInput(platform::Vec2 newLookDirection);
+  /// Sets `jump`; on level 14 every call counts in Core's `_count` and from the fifth on the
+  /// jump stays off.
+  void JumpInput(bool newJumpState);
+  void SprintInput(bool newSprintState);
+
+  void update() override;
+  void fixedUpdate() override;
 };

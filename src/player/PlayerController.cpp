@@ -1,17 +1,21 @@
 #include "player/PlayerController.h"
 
 #include "controls/FpsCamera.h"
+#include "devices/ButtonTrigger.h"
 #include "overlay/PlayerUI.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
+#include "platform/log/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "player/FirstPersonController.h"
 #include "player/r_CharacterConfig.h"
 #include "state/Core.h"
@@ -33,6 +37,12 @@ const Vec3 kDoorRest{4.41f, 2.599f, 0.01f};
 /// Level 51 counts as finished for a roll of 0..10 out of 0..99.
 constexpr int kLuckyRolls = 11;
 const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+/// A press counts only this long (seconds) after the last counted one, and not at exactly it.
+constexpr float kTapGate = 0.2f;
+/// The coin answers a tap from less than this far (units).
+constexpr float kCoinReach = 3.0f;
+/// Level 11: knocks that open the door.
+constexpr int kKnocksToOpen = 3;
 
 void removeBodies(Engine& engine, std::vector<ObjectRef>& bodies) {
   for (ObjectRef& body : bodies) engine.destroy(body);
@@ -42,7 +52,79 @@ void removeBodies(Engine& engine, std::vector<ObjectRef>& bodies) {
 
 void PlayerController::start() { Reset(); }
 
+void PlayerController::fixedUpdate() { ++_physicsSteps; }
+
 void PlayerController::update() { _time += engine().time().deltaTime(); }
+
+void PlayerController::onTriggerEnter(Collider& other) {
+  Ref<Collider> zone = other.selfRef<Collider>();
+  if (zone == _lastZone && _lastZoneStep == _physicsSteps) return;
+  _lastZone = zone;
+  _lastZoneStep = _physicsSteps;
+
+  Core& core = *Core::I;
+  const std::string& tag = other.object().tag;
+  if (tag == tags::kDeath) {
+    if (!_dead) Dead();
+  } else if (tag == tags::kFinish) {
+    // A finish zone finishes the level even while the player is dead.
+    Finish();
+  } else if (tag == tags::kBasket) {
+    if (!_dead) releaseSpikes(core._spikeGroup);
+  } else if (tag == tags::kBasket2) {
+    if (!_dead) releaseSpikes(core._spikeGroup2);
+  } else if (tag == tags::kBasket3) {
+    if (!_dead) releaseSpikes(core._spikeGroup3);
+  } else if (tag == tags::kZone) {
+    if (!_dead && core._currentLevel == 18) core._wallUp->setIsKinematic(false);
+  } else if (tag == tags::kLastPoint) {
+    if (!_dead && core._currentLevel == 49 && core._doorOpen) core.closeDoor();
+  }
+}
+
+void PlayerController::releaseSpikes(const std::vector<Ref<Rigidbody>>& group) {
+  for (const Ref<Rigidbody>& spike : group) spike->setIsKinematic(false);
+}
+
+void PlayerController::onGui() {
+  // The pass runs several times in the frame of a press; the gate lets only the first act.
+  const GuiFacts facts = UiSystem::guiOf(engine());
+  if (!facts.pointerDown || !(_time > kTapGate)) return;
+  _time = 0;
+  const Ray ray = Camera::main(engine())->screenPointToRay(facts.pointerPosition);
+  std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction);
+  if (!hit) return;
+  Object& h = *hit->object;
+  tapped(h);
+  logLine(h.name);
+}
+
+void PlayerController::tapped(Object& h) {
+  Core& core = *Core::I;
+  const int level = core._currentLevel;
+  if (h.tag == tags::kPickup) {
+    // Level 3: any button presses the main one.
+    if (level == 3) {
+      core._btn->Click();
+    } else if (level == 33 || level == 34 || level == 46) {
+      ButtonTrigger& button = *h.getComponent<ButtonTrigger>();
+      if (!button._enter || level == 46) button.ClickNoOpen();
+    }
+  } else if (h.tag == tags::kDoor) {
+    if (level != 11) return;
+    core._sounds->PlayOneShot(core._knock);
+    core._count += 1;
+    if (core._count >= kKnocksToOpen && !core._doorOpen) core.openDoor();
+  } else if (h.tag == tags::kKeypad) {
+    core._keypad->setActive(true);
+  } else if (h.tag == tags::kCoin) {
+    if (_dead || core._doorOpen) return;
+    if (glm::distance(h.transform().position(), transform().position()) >= kCoinReach) return;
+    h.getComponent<Animation>()->play();
+    core.openDoor();
+    core._sounds->PlayOneShot(core._btnClick);
+  }
+}
 
 void PlayerController::Dead() {
   if (_dead) return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -9,6 +11,8 @@ namespace platform {
 class Animator;
 class AudioClip;
 class AudioSource;
+class Collider;
+class Object;
 class Rigidbody;
 }  // namespace platform
 
@@ -18,8 +22,10 @@ class UICanvasControllerInput;
 class r_CharacterConfig;
 
 /// The player's life in a level: placed at the start point, dying (leaving a body), coming back
-/// 0.3 s later, finishing (storing progress and rebuilding the room). Lives on the player's root
-/// object beside the movement controller and the character controller.
+/// 0.3 s later, finishing (storing progress and rebuilding the room); the zones the player walks
+/// into (death, finish, spike releases, the level-18 wall, level 49's door) and the objects the
+/// player taps (buttons, the door, the keypad, the coin). Lives on the player's root object beside
+/// the movement controller and the character controller.
 class PlayerController : public platform::Component {
  public:
   /// Played once on Core's effects source at a death.
@@ -61,9 +67,22 @@ class PlayerController : public platform::Component {
   void AnimJump(bool jump);
 
   void start() override;
+  void fixedUpdate() override;
   void update() override;
+  /// A zone entered the player's trigger capsule or character controller.
+  void onTriggerEnter(platform::Collider& other) override;
+  /// Taps: a press more than 0.2 s after the last counted one casts a ray from the main camera.
+  void onGui() override;
 
  private:
+  void tapped(platform::Object& hit);
+  void releaseSpikes(const std::vector<platform::Ref<platform::Rigidbody>>& group);
+
   /// Seconds since the last accepted tap.
   float _time = 0;
+  /// Physics steps seen. The character controller and the trigger capsule both report a zone,
+  /// in the same step: a zone acts once per step, so one finish zone finishes one level.
+  uint64_t _physicsSteps = 0;
+  platform::Ref<platform::Collider> _lastZone;
+  uint64_t _lastZoneStep = 0;
 };

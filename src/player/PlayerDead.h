@@ -5,10 +5,13 @@
 
 class ButtonTrigger;
 
-/// The component of a dead body. Remembering the button it lies on and releasing it when the body
-/// is removed come with the bodies-and-rig issue; for now it holds the field.
+/// The component of a dead body: it remembers the button it came to lie on and releases that
+/// button when the body is removed (on level 46 it first takes back the press it counted).
 class PlayerDead : public platform::Component {
  public:
   /// The button whose "Pickup" collider last entered the body's trigger volume.
   platform::Ref<ButtonTrigger> _btn;
+
+  void onTriggerEnter(platform::Collider& other) override;
+  void onDestroy() override;
 };

@@ -23,12 +23,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "player/BasicRigidBodyPush.h"
 #include "player/FirstPersonController.h"
 #include "player/PelmoraInputs.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDead.h"
 #include "player/Steps.h"
+#include "player/r_CharacterCamera.h"
 #include "player/r_CharacterConfig.h"
+#include "player/r_CharacterMovement.h"
 #include "state/Core.h"
 #include "state/SaveFile.h"
 
@@ -69,7 +72,11 @@ void registerPlayerTypes(TypeRegistry& types) {
       .field("cursorInputForLook", &PelmoraInputs::cursorInputForLook)
       .field("_player", &PelmoraInputs::_player)
       .field("_steps", &PelmoraInputs::_steps)
-      .field("_time", &PelmoraInputs::_time);
+      .field("_time", &PelmoraInputs::_time)
+      .op("MoveInput", &PelmoraInputs::MoveInput)
+      .op("LookInput", &PelmoraInputs::LookInput)
+      .op("JumpInput", &PelmoraInputs::JumpInput)
+      .op("SprintInput", &PelmoraInputs::SprintInput);
   types.add<FirstPersonController>("FirstPersonController")
       .field("MoveSpeed", &FirstPersonController::MoveSpeed)
       .field("SprintSpeed", &FirstPersonController::SprintSpeed)
@@ -93,6 +100,12 @@ void registerPlayerTypes(TypeRegistry& types) {
       .field("_checkJump", &FirstPersonController::_checkJump)
       .field("_groundZ", &FirstPersonController::_groundZ)
       .field("_speedBoost", &FirstPersonController::_speedBoost)
+      // Private state, for scripts to read.
+      .field("_speed", &FirstPersonController::_speed)
+      .field("_verticalVelocity", &FirstPersonController::_verticalVelocity)
+      .field("_jumpTimeoutDelta", &FirstPersonController::_jumpTimeoutDelta)
+      .field("_fallTimeoutDelta", &FirstPersonController::_fallTimeoutDelta)
+      .field("deathHeight", &FirstPersonController::deathHeight)
       .op("FallFalse", &FirstPersonController::FallFalse)
       .op("FallZero", &FirstPersonController::FallZero);
   types.add<r_CharacterConfig>("r_CharacterConfig")
@@ -102,6 +115,24 @@ void registerPlayerTypes(TypeRegistry& types) {
       .field("m_LocalObjects", &r_CharacterConfig::m_LocalObjects)
       .field("_cameraVirtual", &r_CharacterConfig::_cameraVirtual);
   types.add<PlayerDead>("PlayerDead").field("_btn", &PlayerDead::_btn);
+  types.add<r_CharacterCamera>("r_CharacterCamera")
+      .field("m_CharacterTransform", &r_CharacterCamera::m_CharacterTransform)
+      .field("m_CameraTransform", &r_CharacterCamera::m_CameraTransform)
+      .field("m_Sensitivity", &r_CharacterCamera::m_Sensitivity)
+      .field("m_MouseClampY", &r_CharacterCamera::m_MouseClampY)
+      .field("m_MouseX", &r_CharacterCamera::m_MouseX)
+      .field("m_MouseY", &r_CharacterCamera::m_MouseY)
+      .op("HandleCamera", &r_CharacterCamera::HandleCamera);
+  types.add<r_CharacterMovement>("r_CharacterMovement")
+      .field("m_CharacterController", &r_CharacterMovement::m_CharacterController)
+      .field("m_MovementSpeed", &r_CharacterMovement::m_MovementSpeed)
+      .field("m_GravityMultiplier", &r_CharacterMovement::m_GravityMultiplier)
+      .field("m_MoveDirection", &r_CharacterMovement::m_MoveDirection)
+      .op("HandleMovement", &r_CharacterMovement::HandleMovement);
+  types.add<BasicRigidBodyPush>("BasicRigidBodyPush")
+      .field("pushLayers", &BasicRigidBodyPush::pushLayers)
+      .field("canPush", &BasicRigidBodyPush::canPush)
+      .field("strength", &BasicRigidBodyPush::strength);
   types.add<Steps>("Steps")
       .field("_ground", &Steps::_ground)
       .field("_wood", &Steps::_wood)

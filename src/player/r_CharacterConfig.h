@@ -12,8 +12,8 @@ class VirtualCamera;
 
 class Steps;
 
-/// The character rig's configuration: ragdoll colliders, footsteps, the follow camera. Its start
-/// step comes with the bodies-and-rig issue; for now it holds the fields others use.
+/// The character rig's configuration: ragdoll colliders, footsteps, the follow camera. Before the
+/// first frame it makes the footsteps non-spatial and switches on its scripts and objects.
 class r_CharacterConfig : public platform::Component {
  public:
   /// The model's ragdoll colliders, each with a rigid body on its object.
@@ -24,4 +24,6 @@ class r_CharacterConfig : public platform::Component {
   std::vector<platform::ObjectRef> m_LocalObjects;
   /// The character's follow camera: the level setup sets its roll.
   platform::Ref<platform::VirtualCamera> _cameraVirtual;
+
+  void start() override;
 };

@@ -1,1 +1,1 @@
-doors_test(player_tests state/LevelRoom.cpp player/LifecycleTest.cpp)
+doors_test(player_tests state/LevelRoom.cpp player/LifecycleTest.cpp player/MovementTest.cpp)

@@ -5,6 +5,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
@@ -19,6 +20,70 @@ bool within(const Object& o, const Object& ancestor) {
 }
 
 UiClickTarget refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// The game's control components, by their registered names: the console drives them as a finger
+// would, through the screen, so it needs only where they are.
+constexpr const char* kMoveStickType = "UIVirtualJoystick";
+constexpr const char* kLookAreaType = "ButtonPointer";
+/// A stick's output reaches 1 this far from its centre, as a fraction of its base's width.
+constexpr float kStickReachOfWidth = 0.4f;
+
+/// The first live, enabled component of a registered type (or a type derived from it) whose
+/// object is active.
+Component* firstOfType(Engine& engine, const char* typeName) {
+  for (Component* c : engine.components())
+    if (c->typeInfo() && c->typeInfo()->isA(typeName) && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+/// The on-screen rectangle of a component's object, or of the object a field of it names.
+RectTransform* rectOf(Component& c, const char* field) {
+  if (!field) return c.object().getComponent<RectTransform>().get();
+  const FieldInfo* info = c.typeInfo()->field(field);
+  if (!info) return nullptr;
+  Value v = info->get(c);
+  const ObjectRef* target = v.as<ObjectRef>();
+  return target && *target ? (*target)->getComponent<RectTransform>().get() : nullptr;
+}
+
+std::optional<StickArea> moveStickArea(Engine& engine) {
+  UiSystem* ui = engine.system<UiSystem>();
+  Component* stick = firstOfType(engine, kMoveStickType);
+  if (!ui || !stick) return std::nullopt;
+  RectTransform* base = rectOf(*stick, "containerRect");
+  if (!base || !base->canvas()) return std::nullopt;
+  ui->syncCanvases(engine);
+  const UiRect r = base->screenRect();
+  if (r.size().x <= 0) return std::nullopt;
+  // The stick measures from its base's pivot.
+  return StickArea{r.min + base->pivot() * r.size(), r.size().x * kStickReachOfWidth};
+}
+
+/// A point of the look area that takes a press itself: its centre unless something covers it,
+/// else the uncovered point of a grid over it nearest the centre.
+std::optional<glm::vec2> lookAreaStart(Engine& engine) {
+  UiSystem* ui = engine.system<UiSystem>();
+  Component* area = firstOfType(engine, kLookAreaType);
+  if (!ui || !area) return std::nullopt;
+  RectTransform* rect = rectOf(*area, nullptr);
+  if (!rect || !rect->canvas()) return std::nullopt;
+  ui->syncCanvases(engine);
+  const UiRect r = rect->screenRect();
+  const glm::ivec2 screen = ui->screenSize();
+  constexpr int kSteps = 8;
+  std::optional<glm::vec2> best;
+  float bestDistance = 0;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const Vec2 p = r.min + r.size() * Vec2(0.05f + 0.9f * float(i) / kSteps, 0.05f + 0.9f * float(j) / kSteps);
+      if (p.x < 0 || p.y < 0 || p.x >= float(screen.x) || p.y >= float(screen.y)) continue;
+      ObjectRef top = ui->elementAt(engine, p);
+      if (!top || pointerHandlerFor(top, kPointerDown) != area->gameObject()) continue;
+      const float d = glm::length(p - r.center());
+      if (!best || d < bestDistance) best = p, bestDistance = d;
+    }
+  return best;
+}
 
 }  // namespace
 
@@ -54,6 +119,8 @@ ScriptHooks platformHooks() {
     return camera->worldToScreenPoint(world);
   };
   hooks.uiClickPoint = uiClickTarget;
+  hooks.moveStick = moveStickArea;
+  hooks.lookStart = lookAreaStart;
   hooks.screenshot = [](Engine& engine, const std::filesystem::path& file) -> std::string {
     RenderSystem* renderer = engine.system<RenderSystem>();
     if (!renderer) return "nothing renders in this run";
