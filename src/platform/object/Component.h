@@ -111,7 +111,8 @@ class Component {
     if (!casts_) return dynamic_cast<T*>(this);
     int known = casts_->find(typeid(T));
     if (known < 0) {
-      known = dynamic_cast<T*>(this) != nullptr;
+      T* cast = dynamic_cast<T*>(this);
+      known = cast ? 1 : 0;
       casts_->remember(typeid(T), known == 1);
     }
     return known ? static_cast<T*>(this) : nullptr;
