@@ -76,7 +76,15 @@ def drop_counts_on_level_7(layout):
     counted = P.LEDGE_TOP - feet_at_press - LOST_BEFORE_MEASURING
     expect(counted > 3.5 + 0.2, "walking off the high ledge onto the button counts more than 3.5 of fall (%.2f)"
            % counted)
-    expect(P.LEDGE_Z[1] > P.BUTTON[2], "the high ledge's edge overhangs the button")
+    hx, hz = layout.shaft
+    half = P.PLAYER_RADIUS + (P.TRIGGER_RADIUS - P.PLAYER_RADIUS)
+    expect(hx[0] < P.BUTTON[0] < hx[1] and hz[0] - half < P.BUTTON[2] + P.BUTTON_TRIGGER[2] / 2,
+           "the shaft opens over the button, so a drop through it lands on it")
+    expect(hx[1] - hx[0] > 2 * P.PLAYER_RADIUS + 0.05, "the player fits down the shaft")
+    _, sz, _ = layout.slot
+    ceiling_trigger_north = layout.red_pose_world(P.RED_CEILING)[0][2] + P.BUTTON_TRIGGER[2] / 2
+    expect(hz[0] + P.PLAYER_RADIUS - P.TRIGGER_RADIUS > ceiling_trigger_north + 0.05,
+           "falling down the shaft never brushes level 47's button in the slot")
 
 
 def button_out_of_reach_on_level_38(layout):

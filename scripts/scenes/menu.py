@@ -6,10 +6,10 @@ screen: title, play button with its two labels, the extra button of level 35, mu
 The level select comes with the full menu.
 """
 
-from scenelib import Asset, Listener, Obj, Scene, child
+from scenelib import Asset, Listener, Obj, Scene
 
 import overlay
-from overlay import ACCENT, BOTTOM_LEFT, CENTRE, TOP_LEFT, button, image, label
+from overlay import ACCENT, BOTTOM_LEFT, TOP_LEFT, button, label
 from place import BUILTIN_SOUNDS
 
 # The set is turned to face the camera, so the push button's local positions (rest and pressed,

@@ -66,14 +66,16 @@ CAP_TRAVEL = 0.04
 
 # --- The high ledge (level 7: drop onto the button) and the slot (level 47: squeeze) -------------
 LEDGE_X = (3.3, HALF_WIDTH)
-LEDGE_Z = (-3.5, 0.5)             # its north edge overhangs the button
-LEDGE_TOP = 6.5                   # a walk-off lands after more than 3.5 units of counted fall
+LEDGE_Z = (-3.5, 1.7)             # it covers the button platform
+LEDGE_TOP = 6.5                   # a drop lands after more than 3.5 units of counted fall
+SHAFT = 1.3                       # a hole through the ledge over the button: drop in, land on it
+SHAFT_Z = (0.0, 1.3)              # north of the slot, so falling through never brushes level 47's button
 LEDGE_UNDERSIDE = 4.6             # 2.7 above the button platform: a normal head stops here
 SLOT_WIDTH = 0.9                  # a 0.4-radius head passes, a 0.5-radius one does not
 SLOT_LENGTH = 1.45
 TOWER_X = (6.4, HALF_WIDTH)
 TOWER_STEPS = [  # (top, z from, z to): from the door ledge up the east wall to the high ledge
-    (1.0, 8.2, 9.4), (2.0, 6.6, 7.8), (3.0, 5.0, 6.2), (4.0, 3.4, 4.6), (5.0, 1.8, 3.0), (6.0, 0.6, 1.6)]
+    (1.0, 8.8, 9.8), (2.0, 7.4, 8.4), (3.0, 6.0, 7.0), (4.0, 4.6, 5.6), (5.0, 3.2, 4.2), (6.0, 1.8, 2.8)]
 
 # --- The exit ----------------------------------------------------------------------------------
 DOOR_X = -3.0
@@ -98,10 +100,9 @@ SCENE_OBJ = (-4.0, 6.5, -1.0)     # the moon: huge on level 50, still clear of t
 SCENE_OBJ_SCALE = 3.922226
 RAMP_TOP = (7.9, 3.6)             # x, y: the ball's ramp down onto the button platform
 RAMP_BOTTOM = (5.75, 2.0)
-LOOSE_WALL = (5.05, 1.92, 1.1)    # base of the loose wall (level 18), tilted toward the button
-LOOSE_WALL_SIZE = (1.2, 2.4, 0.3)
+LOOSE_WALL_SIZE = (0.9, 0.9, 0.22)  # a loose piece of parapet at the shaft's south rim (level 18)
 LOOSE_WALL_REST = (0.078, 0, 0)   # its local position, restored at every level setup
-LOOSE_WALL_TILT = -4              # degrees of pitch: it topples onto the button once it is free
+LOOSE_WALL_TILT = 8               # degrees of pitch: free, it tips into the shaft onto the button
 
 # --- Timings and tuning the components start with ----------------------------------------------
 PLAYER_RADIUS, PLAYER_HEIGHT = 0.5, 2.0
@@ -280,7 +281,7 @@ class Place:
         shell_x = (-HALF_WIDTH - WALL, HALF_WIDTH + WALL)
         shell_z = (SOUTH_Z - WALL, NORTH_Z + WALL)
         # Pit floor and ceiling mirror each other about the pivot, as do the side walls.
-        box(room, "PitFloor", shell_x, (PIT_Y - WALL, PIT_Y), shell_z, "PitFloor")
+        box(room, "PitFloor", shell_x, (PIT_Y - WALL, PIT_Y), shell_z, "WallTrim")
         box(room, "Ceiling", shell_x, (CEILING_Y, CEILING_Y + WALL), shell_z, "Ceiling")
         box(room, "WallEast", (HALF_WIDTH, HALF_WIDTH + WALL), (PIT_Y - WALL, CEILING_Y + WALL), shell_z, "Wall")
         box(room, "WallWest", (-HALF_WIDTH - WALL, -HALF_WIDTH), (PIT_Y - WALL, CEILING_Y + WALL), shell_z, "Wall")
@@ -325,7 +326,7 @@ class Place:
         self.finish2 = finish2
         # The keypad's code, on the west wall above the door ledge.
         poster = group(walls, "Poster")
-        box(poster, "Sheet", (-HALF_WIDTH, -HALF_WIDTH + 0.03), (1.9, 3.5), (6.2, 8.6), "Poster", solid=False)
+        box(poster, "Sheet", (-HALF_WIDTH, -HALF_WIDTH + 0.03), (1.9, 3.5), (6.2, 8.9), "Poster", solid=False)
         digits(poster, "Code", KEYPAD_CODE, (-HALF_WIDTH + 0.05, 2.2, 6.5), (0, 0, 1), (0, 1, 0), 1.0)
 
     # --- The exit wall, the door, the wall that lies (17), the finish zone ------------------------
@@ -371,6 +372,9 @@ class Place:
         s = self.scene
         pit = s.root(Obj("Pit"))
         zone(pit, "Death", (-HALF_WIDTH, HALF_WIDTH), (PIT_Y, PIT_Y + 0.15), (PIT_SOUTH, PIT_NORTH), "death")
+        # The glow marks the deadly floor; it stays when the room's shell turns over (level 25).
+        box(pit, "Glow", (-HALF_WIDTH, HALF_WIDTH), (PIT_Y, PIT_Y + 0.02), (PIT_SOUTH, PIT_NORTH), "PitFloor",
+            solid=False, shadows=False)
         self.platform1 = box(pit, "Platform1", BRIDGE_X, (FLOOR_Y - 0.5, FLOOR_Y), PLATFORM1_Z, "Bridge")
         self.platform2 = box(pit, "Platform2", BRIDGE_X, (FLOOR_Y - 0.5, FLOOR_Y), PLATFORM2_Z, "Bridge")
         self.platform3 = box(pit, "Platform3", PLATFORM3[0], (STEP_TOP - 0.5, STEP_TOP), PLATFORM3[1], "Step")
@@ -461,12 +465,19 @@ class Place:
         sx = (ceiling_button[0] - SLOT_WIDTH / 2, ceiling_button[0] + SLOT_WIDTH / 2)
         sz = (ceiling_button[2] - SLOT_LENGTH / 2 - 0.05, ceiling_button[2] + SLOT_LENGTH / 2 - 0.05)
         slot_top = ceiling_button[1]
-        box(g, "Top", LEDGE_X, (slot_top, LEDGE_TOP), LEDGE_Z, "Ledge")
+        hx = (BUTTON[0] - SHAFT / 2, BUTTON[0] + SHAFT / 2)
+        # The ledge in pieces around two holes: the shaft right through it over the button, and
+        # the slot up into its underside where level 47's button hangs.
+        box(g, "TopSouth", LEDGE_X, (slot_top, LEDGE_TOP), (LEDGE_Z[0], SHAFT_Z[0]), "Ledge")
+        box(g, "TopNorth", LEDGE_X, (LEDGE_UNDERSIDE, LEDGE_TOP), (SHAFT_Z[1], LEDGE_Z[1]), "Ledge")
+        box(g, "ShaftWest", (LEDGE_X[0], hx[0]), (LEDGE_UNDERSIDE, LEDGE_TOP), SHAFT_Z, "Ledge")
+        box(g, "ShaftEast", (hx[1], LEDGE_X[1]), (LEDGE_UNDERSIDE, LEDGE_TOP), SHAFT_Z, "Ledge")
         low = (LEDGE_UNDERSIDE, slot_top)
-        box(g, "UnderWest", (LEDGE_X[0], sx[0]), low, LEDGE_Z, "Ledge")
-        box(g, "UnderEast", (sx[1], LEDGE_X[1]), low, LEDGE_Z, "Ledge")
+        box(g, "UnderWest", (LEDGE_X[0], sx[0]), low, (LEDGE_Z[0], SHAFT_Z[0]), "Ledge")
+        box(g, "UnderEast", (sx[1], LEDGE_X[1]), low, (LEDGE_Z[0], SHAFT_Z[0]), "Ledge")
         box(g, "UnderSouth", sx, low, (LEDGE_Z[0], sz[0]), "Ledge")
-        box(g, "UnderNorth", sx, low, (sz[1], LEDGE_Z[1]), "Ledge")
+        box(g, "UnderNorth", sx, low, (sz[1], SHAFT_Z[0]), "Ledge")
+        self.shaft = (hx, SHAFT_Z)
         self.slot = (sx, sz, low)
         tower = group(g, "Tower")
         for i, (top, z0, z1) in enumerate(TOWER_STEPS):
@@ -532,11 +543,13 @@ class Place:
         shape(ball, "Look", "Sphere", ball_pos, (0.5, 0.5, 0.5), "Ball")
         self.spike_groups.append([ball])
 
-        # The loose wall (level 18): kinematic at every setup; free, it falls onto the button.
+        # The loose wall (level 18): kinematic at every setup; free, it tips into the shaft and
+        # falls onto the button. Its mount leans it over the rim.
         mount = group(hz, "LooseWallMount")
-        mount.place(sub(LOOSE_WALL, LOOSE_WALL_REST), (LOOSE_WALL_TILT, 0, 0))
+        base = (BUTTON[0], LEDGE_TOP + 0.01, SHAFT_Z[0] - 0.2 - LOOSE_WALL_SIZE[2] / 2)
+        mount.place(sub(base, LOOSE_WALL_REST), (LOOSE_WALL_TILT, 0, 0))
         wall = mount.add(Obj("LooseWall", tag="Zone", position=LOOSE_WALL_REST))
-        wall.comp("Rigidbody", mass=40.0, isKinematic=True)
+        wall.comp("Rigidbody", mass=30.0, isKinematic=True)
         wall.comp("BoxCollider", size=LOOSE_WALL_SIZE, center=(0, LOOSE_WALL_SIZE[1] / 2, 0))
         look = wall.add(Obj("Look", position=(0, LOOSE_WALL_SIZE[1] / 2, 0), scale=LOOSE_WALL_SIZE))
         look.comp("MeshRenderer", mesh="Cube", material=Asset("WallTrim"))

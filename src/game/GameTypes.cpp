@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "controls/ControlsTypes.h"
+#include "menu/Menu.h"
 #include "player/PlayerTypes.h"
 #include "state/StateTypes.h"
 
@@ -81,4 +82,5 @@ void registerGameTypes(TypeRegistry& types) {
   registerPlayerTypes(types);
   registerDevicesAndOverlay(types);
   registerControlsTypes(types);
+  registerMenuTypes(types);
 }

@@ -2,113 +2,24 @@
 // every reference the level code follows, every level's setup, and the geometry a few levels
 // depend on, checked with the physics the game plays with.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "SceneFixture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/ButtonTrigger.h"
-#include "game/GameTypes.h"
 #include "overlay/PlayerUI.h"
-#include "platform/app/PlatformSetup.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/scene/Engine.h"
-#include "platform/store/SettingsStore.h"
 #include "player/PlayerController.h"
-#include "state/Core.h"
 #include "state/SaveFile.h"
 
 namespace {
 
-using platform::Engine;
+using namespace scene_tests;
 using platform::ObjectRef;
 using platform::Vec3;
-
-/// A temp folder for the settings store, removed afterwards.
-struct DataDir {
-  std::filesystem::path path;
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doors52-scenes-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-    path = pattern;
-  }
-  ~DataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-/// The game's engine on the shipped assets: Menu first (SaveFile), then Place, as in play.
-struct Game : ::testing::Test {
-  DataDir data;
-  std::unique_ptr<Engine> engine;
-
-  Game() {
-    platform::setLogEcho(false);
-    platform::EngineConfig config;
-    config.dataDir = data.path;
-    engine = std::make_unique<Engine>(config);
-    platform::installPlatform(*engine);
-    registerGameTypes(engine->types());
-    engine->loadSceneList();
-    platform::clearRecentLog();
-  }
-  ~Game() override {
-    engine.reset();
-    platform::setLogEcho(true);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
-  }
-
-  /// Loads the menu, then the level scene at `level`, and lets Core's start step set the room up.
-  void enterPlace(int level) {
-    // As the overlay does before any load: the level scene's Core would outlive it otherwise.
-    if (Core::I) engine->destroy(Core::I->object().ref());
-    engine->settings().setInt("CurrentLevel", level);
-    engine->loadScene("Menu");
-    frames(1);
-    engine->loadScene("Place");
-    frames(3);
-  }
-
-  /// Log lines since the last clear: failures of callbacks, missing operations, refused values.
-  std::vector<std::string> complaints() const {
-    std::vector<std::string> out;
-    for (const std::string& line : platform::recentLogLines())
-      if (line.find("running silent") == std::string::npos) out.push_back(line);
-    return out;
-  }
-
-  ObjectRef find(const char* path) const {
-    ObjectRef o = engine->find(path);
-    EXPECT_TRUE(o) << path << " is not in the scene";
-    return o;
-  }
-
-  platform::PhysicsSystem& physics() { return *engine->system<platform::PhysicsSystem>(); }
-
-  /// Distance along a ray to the first solid collider (triggers skipped), or -1.
-  float ray(Vec3 from, Vec3 direction, float reach = 50) {
-    auto hit = physics().raycast(from, direction, reach, platform::kAllLayers, platform::TriggerQuery::Ignore);
-    return hit ? hit->distance : -1.0f;
-  }
-};
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += "\n  " + l;
-  return out;
-}
 
 TEST_F(Game, TheGameStartsInTheMenuAndTheLevelSceneIsSecond) {
   const auto& names = engine->sceneNames();
@@ -232,53 +143,17 @@ TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
   EXPECT_GT(ray(ceiling - Vec3(0, 0.01f, 0), {0, -1, 0}), 2.5f) << "open below, down to the button platform";
 }
 
-// Level 47: the ceiling button is reached only by a thinner player. A capsule the size of the
-// player jumps straight up from the button platform under the slot; the trigger capsule that
-// presses buttons reaches 0.1 further.
-TEST_F(Game, OnlyAThinPlayerGetsItsHeadIntoTheSlot) {
-  enterPlace(1);
-  platform::Transform& red = Core::I->_buttonRed->transform();
-  red.setLocalPosition({-0.128f, 2.575f, -7.176f});
-  red.setLocalRotation(platform::eulerToQuat({0, 0, -180}));
-  Vec3 ceiling = red.position();
-  physics().syncTransforms();
-  float floorY = ceiling.y - ray(ceiling - Vec3(0, 0.01f, 0), {0, -1, 0}) - 0.01f;
-  const float triggerBottom = ceiling.y - 0.2f;
-
-  for (float radius : {0.5f, 0.4f}) {
-    SCOPED_TRACE("radius " + std::to_string(radius));
-    ObjectRef probe = engine->createObject("Probe");
-    probe->setLayer(2);
-    auto cc = probe->addComponent<platform::CharacterController>();
-    cc->setRadius(radius);
-    cc->setHeight(2.0f);
-    cc->setCenter({0, 1, 0});
-    probe->transform().setPosition({ceiling.x, floorY + 0.02f, ceiling.z});
-    frames(1);
-    float top = 0;
-    for (int i = 0; i < 30; ++i) {  // 1.2 units up at most: the jump's apex
-      cc->move({0, 0.04f, 0});
-      top = std::max(top, probe->transform().position().y + 2.0f + 0.1f);
-    }
-    top = std::min(top, floorY + 1.2f + 2.1f);
-    if (radius > 0.45f) EXPECT_LT(top, triggerBottom) << "a normal head stops at the slot's mouth";
-    else EXPECT_GT(top, triggerBottom) << "a thin head reaches the button";
-    engine->destroy(probe);
-    frames(1);
-  }
-}
-
-// Level 7: walking off the high ledge onto the button counts more than 3.5 units of fall.
-TEST_F(Game, TheHighLedgeOverhangsTheButtonHighEnoughForLevel7) {
+// Level 7: a shaft through the high ledge opens over the button; the drop counts more than 3.5.
+TEST_F(Game, TheHighLedgeOverTheButtonGivesLevel7ItsDrop) {
   enterPlace(1);
   Vec3 button = Core::I->_btn->object().transform().position();
-  Vec3 under = button + Vec3(0, 0.3f, 0.3f);  // the button's northern half, under the ledge's edge
-  float underside = under.y + ray(under, {0, 1, 0});
-  ASSERT_GT(underside, under.y) << "the ledge overhangs the button";
-  // The ceiling, seen from the start ledge, then down from just under it onto the ledge.
   Vec3 start = Core::I->_startPoint->transform().position() + Vec3(0, 2.5f, 0);
   float ceiling = start.y + ray(start, {0, 1, 0});
-  float top = ceiling - 0.05f - ray({under.x, ceiling - 0.05f, under.z}, {0, -1, 0});
+  // Straight up from the button: through the shaft to the ceiling.
+  EXPECT_NEAR(button.y + 0.3f + ray(button + Vec3(0, 0.3f, 0.4f), {0, 1, 0}), ceiling, 0.01f);
+  // The ledge beside the shaft, from above.
+  float top = ceiling - 0.05f - ray({button.x, ceiling - 0.05f, button.z - 0.9f}, {0, -1, 0});
+  float underside = button.y + 0.3f + ray(button + Vec3(0, 0.3f, -0.4f), {0, 1, 0});
   ASSERT_GT(top, underside);
   // Less what the measurement misses in its first tenth of a second, down to where the trigger
   // capsule (0.1 below the feet) meets the button's volume (0.2 high).

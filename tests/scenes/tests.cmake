@@ -2,4 +2,4 @@
 add_executable(scene_types_dump scenes/SceneTypesDump.cpp)
 target_link_libraries(scene_types_dump PRIVATE game platform)
 
-doors_test(scenes_tests scenes/SceneFilesTest.cpp)
+doors_test(scenes_tests scenes/SceneFilesTest.cpp scenes/RoutesTest.cpp)

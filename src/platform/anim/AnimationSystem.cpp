@@ -11,14 +11,14 @@ void AnimationSystem::animate(Engine& engine, float dt) {
   // and look each up again when its turn comes.
   std::vector<Handle> players;
   for (Component* c : engine.components())
-    if ((dynamic_cast<Animation*>(c) || dynamic_cast<Animator*>(c)) && c->isActiveAndEnabled())
+    if ((c->as<Animation>() || c->as<Animator>()) && c->isActiveAndEnabled())
       players.push_back(c->handle());
   for (Handle h : players) {
     Component* c = engine.store().components.get(h);
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* player = dynamic_cast<Animation*>(c))
+    if (auto* player = c->as<Animation>())
       engine.call(*c, "animate", [&] { player->advance(dt); });
-    else if (auto* animator = dynamic_cast<Animator*>(c))
+    else if (auto* animator = c->as<Animator>())
       engine.call(*c, "animate", [&] { animator->advance(dt); });
   }
 }

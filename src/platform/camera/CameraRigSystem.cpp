@@ -8,7 +8,7 @@ namespace platform {
 Ref<VirtualCamera> CameraRigSystem::findLeader(const Engine& engine) {
   VirtualCamera* best = nullptr;
   for (Component* c : engine.components()) {
-    auto* rig = dynamic_cast<VirtualCamera*>(c);
+    auto* rig = c->as<VirtualCamera>();
     if (rig && rig->isActiveAndEnabled() && (!best || rig->priority > best->priority)) best = rig;
   }
   return best ? best->selfRef<VirtualCamera>() : nullptr;

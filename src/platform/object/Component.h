@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/object/Ref.h"
 
@@ -24,6 +27,22 @@ enum PointerHandler : uint32_t {
   kBeginDrag = 1u << 3,
   kDrag = 1u << 4,
   kEndDrag = 1u << 5,
+};
+
+/// Remembers, for one registered component type, which C++ types its components cast to:
+/// lookups by type run for every component several times a frame, and dynamic_cast is slow.
+class CastCache {
+ public:
+  /// 1 or 0 when known, -1 when not asked yet.
+  int find(const std::type_info& type) const {
+    for (const auto& [t, yes] : entries_)
+      if (t == &type) return yes ? 1 : 0;  // identity is enough: a twin just costs a cast
+    return -1;
+  }
+  void remember(const std::type_info& type, bool yes) { entries_.emplace_back(&type, yes); }
+
+ private:
+  std::vector<std::pair<const std::type_info*, bool>> entries_;
 };
 
 /// Base of every component. The engine calls the hooks below inside a guard: a failure thrown from
@@ -86,6 +105,18 @@ class Component {
   template <class T>
   Ref<T> getComponent() const;
 
+  /// This component as a T, or null: dynamic_cast with the answer remembered per type.
+  template <class T>
+  T* as() {
+    if (!casts_) return dynamic_cast<T*>(this);
+    int known = casts_->find(typeid(T));
+    if (known < 0) {
+      known = dynamic_cast<T*>(this) != nullptr;
+      casts_->remember(typeid(T), known == 1);
+    }
+    return known ? static_cast<T*>(this) : nullptr;
+  }
+
   Handle handle() const { return handle_; }
   template <class T>
   Ref<T> selfRef() const {
@@ -99,6 +130,7 @@ class Component {
   Object* object_ = nullptr;
   const ObjectStore* store_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  CastCache* casts_ = nullptr;
   Handle handle_;
   bool enabled_ = true;
   bool awoken_ = false;

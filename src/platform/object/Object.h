@@ -46,14 +46,14 @@ class Object {
   template <class T>
   Ref<T> getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t->template selfRef<T>();
+      if (auto* t = c->template as<T>()) return t->template selfRef<T>();
     return nullptr;
   }
   template <class T>
   std::vector<Ref<T>> getComponents() const {
     std::vector<Ref<T>> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t->template selfRef<T>());
+      if (auto* t = c->template as<T>()) out.push_back(t->template selfRef<T>());
     return out;
   }
   /// Depth first, this object included; inactive children included when asked.

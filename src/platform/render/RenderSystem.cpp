@@ -32,13 +32,13 @@ bool RenderSystem::buildFrame(const Engine& engine, glm::vec2 viewportPixels, Re
   frame.clearColor = camera->backgroundColor;
 
   for (Component* c : engine.components()) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+    if (auto* r = c->as<MeshRenderer>()) {
       if (r->material && r->isActiveAndEnabled()) {
         const Handle h = r->handle();
         frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows,
                                uint64_t(h.generation) << 32 | h.index});
       }
-    } else if (auto* l = dynamic_cast<Light*>(c); l && !frame.light && l->isActiveAndEnabled()) {
+    } else if (auto* l = c->as<Light>(); l && !frame.light && l->isActiveAndEnabled()) {
       DirectionalLight light;
       light.direction = l->transform().forward();
       light.color = Vec3(l->color);
@@ -57,6 +57,10 @@ void RenderSystem::render(Engine& engine) {
     warnedNoCamera_ = true;
   }
   renderer_->render(frame_, size);
+}
+
+void RenderSystem::endFrame(Engine&) {
+  // After every render hook (the screen UI draws after the scene), before the window's swap.
   if (screenshot_) {
     screenshotError_.clear();
     if (!capture().writePng(*screenshot_, &screenshotError_)) logLine("screenshot: " + screenshotError_);

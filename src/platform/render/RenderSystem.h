@@ -25,8 +25,9 @@ class RenderSystem : public System {
   ~RenderSystem() override;
 
   void render(Engine& engine) override;
+  void endFrame(Engine& engine) override;
 
-  /// Writes a PNG of the picture right after the next render stage, before the swap. The
+  /// Writes a PNG of the next frame's picture, the screen UI included, before the swap. The
   /// result (an error message, or empty) is logged and kept in lastScreenshotError().
   void requestScreenshot(std::filesystem::path file);
   /// The picture as drawn so far this frame (call between the render stage and the swap).

@@ -74,6 +74,7 @@ void Engine::attachComponent(Object& object, std::unique_ptr<Component> componen
   c->object_ = &object;
   c->store_ = &store_;
   c->type_ = types_.find(typeid(*c));
+  c->casts_ = c->type_ ? &c->type_->casts : nullptr;
   c->handle_ = store_.components.add(c);
   object.components_.push_back(std::move(component));
   if (object.staged_ || object.template_) return;
@@ -84,6 +85,7 @@ void Engine::attachComponent(Object& object, std::unique_ptr<Component> componen
 void Engine::registerComponent(Object&, Component& component) {
   components_.push_back(&component);
   pendingStart_.push_back(component.handle_);
+  startsMayRun_ = true;
 }
 
 void Engine::activate(Object& object) {
@@ -98,6 +100,7 @@ void Engine::activate(Object& object) {
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroying_) {
       c->enableCalled_ = true;
+      startsMayRun_ = true;
       call(*c, "onEnable", [&] { c->onEnable(); });
     }
   }
@@ -141,6 +144,7 @@ void Engine::setComponentEnabled(Component& c, bool enabled) {
   if (o.staged_ || o.template_ || !o.activeInHierarchy_ || !c.awoken_) return;
   if (enabled && !c.enableCalled_) {
     c.enableCalled_ = true;
+    startsMayRun_ = true;
     call(c, "onEnable", [&] { c.onEnable(); });
   } else if (!enabled && c.enableCalled_) {
     c.enableCalled_ = false;
@@ -392,7 +396,9 @@ void Engine::forEachSystem(const std::function<void(System&)>& fn) {
 }
 
 void Engine::runPendingStarts() {
-  if (pendingStart_.empty()) return;
+  // Waiting components (inactive panels, disabled parts) are only worth a look after a change.
+  if (pendingStart_.empty() || !startsMayRun_) return;
+  startsMayRun_ = false;
   std::vector<Handle> waiting = std::move(pendingStart_);
   pendingStart_.clear();
   std::vector<Handle> keep;

@@ -93,7 +93,7 @@ class Engine {
   template <class T>
   Ref<T> findComponent() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroying_ && c->object().activeInHierarchy())
+      if (auto* t = c->as<T>(); t && !c->destroying_ && c->object().activeInHierarchy())
         return t->template selfRef<T>();
     return nullptr;
   }
@@ -135,6 +135,9 @@ class Engine {
   }
   template <class T>
   T* system() const {
+    // The exact type first: systems are looked up many times a frame.
+    for (const auto& s : systems_)
+      if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
     for (const auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
     return nullptr;
@@ -206,6 +209,8 @@ class Engine {
   /// Live components in update order.
   std::vector<Component*> components_;
   std::vector<Handle> pendingStart_;
+  /// Something may have become startable since the last pass (a registration or an enable).
+  bool startsMayRun_ = false;
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<SystemEntry> systems_;

@@ -153,6 +153,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// What this type's components cast to (see Component::as).
+  mutable CastCache casts;
 
   /// Searches this type and its bases.
   const FieldInfo* field(const std::string& fieldName) const;

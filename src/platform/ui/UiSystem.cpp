@@ -13,6 +13,22 @@
 
 namespace platform {
 
+namespace {
+
+/// Casts through the components' own cast cache.
+template <class T>
+struct TypeCheck {
+  T* operator()(Component* c) const { return c->as<T>(); }
+};
+
+struct UiTypeChecks {
+  TypeCheck<Canvas> canvas;
+  TypeCheck<Graphic> graphic;
+  TypeCheck<RectTransform> rect;
+};
+
+}  // namespace
+
 struct UiSystem::Impl {
   UiOptions options;
   glm::ivec2 screen{1920, 1080};
@@ -23,6 +39,8 @@ struct UiSystem::Impl {
   bool fontFailed = false;
   std::unique_ptr<UiRenderer> renderer;
   bool rendererFailed = false;
+  /// Kept across frames: registered types never change their kind.
+  UiTypeChecks types;
 };
 
 UiSystem::UiSystem(UiOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
@@ -48,31 +66,6 @@ Vec2 UiSystem::worldToScreenPoint(ObjectRef camera, Vec3 world) const {
 }
 
 namespace {
-
-/// Casts a component to T, remembering the answer per registered type: dynamic_cast is slow next
-/// to everything else here, and these checks run for every UI object several times a frame.
-template <class T>
-class TypeCheck {
- public:
-  T* operator()(Component* c) {
-    const TypeInfo* type = c->typeInfo();
-    if (!type) return dynamic_cast<T*>(c);
-    for (const auto& [seen, isT] : seen_)
-      if (seen == type) return isT ? static_cast<T*>(c) : nullptr;
-    T* result = dynamic_cast<T*>(c);
-    seen_.emplace_back(type, result != nullptr);
-    return result;
-  }
-
- private:
-  std::vector<std::pair<const TypeInfo*, bool>> seen_;
-};
-
-struct UiTypeChecks {
-  TypeCheck<Canvas> canvas;
-  TypeCheck<Graphic> graphic;
-  TypeCheck<RectTransform> rect;
-};
 
 struct RootCanvas {
   Canvas* canvas;
@@ -132,13 +125,13 @@ std::vector<RootCanvas> rootCanvases(Engine& engine, UiTypeChecks& types) {
 }  // namespace
 
 void UiSystem::syncCanvases(Engine& engine) {
-  UiTypeChecks types;
+  UiTypeChecks& types = impl_->types;
   for (const RootCanvas& rc : rootCanvases(engine, types)) rc.canvas->sync();
 }
 
 std::vector<UiDrawItem> UiSystem::drawList(Engine& engine) {
   std::vector<UiDrawItem> items;
-  UiTypeChecks types;
+  UiTypeChecks& types = impl_->types;
   for (const RootCanvas& rc : rootCanvases(engine, types)) {
     rc.canvas->sync();
     CanvasView view{types, *rc.canvas, rc.canvas->screenSize() * 0.5f, rc.canvas->scaleFactor()};

@@ -185,3 +185,27 @@ TEST(Destroy, DeferredToTheEndOfTheFrameThenHandlesAreNull) {
   EXPECT_NE(x, z);
   EXPECT_EQ(x, nullptr);
 }
+
+namespace {
+class LoudRecorder : public Recorder {};
+}  // namespace
+
+TEST(Lookup, ComponentsByTypeIncludingBasesGiveTheSameAnswerEveryTime) {
+  TestEngine t;
+  t.engine.types().add<LoudRecorder>("LoudRecorder").base<Recorder>();
+  ObjectRef plain = t.engine.createObject("Plain");
+  plain->addComponent<Recorder>();
+  ObjectRef loud = t.engine.createObject("Loud");
+  loud->addComponent<testing_support::Linker>();
+  auto l = loud->addComponent<LoudRecorder>();
+  // Twice each: the second answer comes from the per-type cast cache.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(plain->getComponent<Recorder>());
+    EXPECT_FALSE(plain->getComponent<LoudRecorder>()) << "a base is not its subclass";
+    EXPECT_EQ(loud->getComponent<Recorder>(), l) << "a subclass is found by its base";
+    EXPECT_EQ(loud->getComponent<LoudRecorder>(), l);
+    EXPECT_EQ(loud->getComponents<Component>().size(), 2u);
+    EXPECT_EQ(loud->getComponentByTypeName("Recorder"), l.get()) << "registered base names match";
+  }
+}

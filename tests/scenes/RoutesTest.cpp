@@ -1,0 +1,405 @@
+// Routes through the room, walked by a stand-in for the player: a capsule of the player's size
+// tagged "Player", moved each frame like the movement controller moves the player (walk 4 or
+// sprint 8 units per second, a jump to 1.2 units under the level setup's gravity of -40). The
+// room's own colliders, triggers and button rules decide what happens, so a prop moved out of
+// reach, a gap too wide or a button that cannot be reached fails here.
+
+#include "SceneFixture.h"
+
+#include <algorithm>
+#include <set>
+
+#include "devices/ButtonTrigger.h"
+#include "player/PlayerController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using namespace scene_tests;
+using platform::ObjectRef;
+using platform::Vec3;
+
+constexpr float kWalk = 4.0f, kSprint = 8.0f;
+constexpr float kGravity = -40.0f;
+const float kJumpSpeed = std::sqrt(1.2f * -2.0f * kGravity);
+
+/// One leg of a route: go to (x, z) at a speed, jumping at the start of the leg if asked.
+struct Leg {
+  float x, z;
+  bool jump = false;
+  float speed = kWalk;
+};
+
+/// The tags of everything the stand-in's trigger capsule met.
+class Touches : public platform::Component {
+ public:
+  std::set<std::string> tags;
+  std::vector<ObjectRef> objects;
+  void onTriggerEnter(platform::Collider& other) override {
+    tags.insert(other.object().tag);
+    objects.push_back(other.object().ref());
+  }
+};
+
+class Walker {
+ public:
+  Walker(Game& game, Vec3 from, float radius = 0.5f) : game_(game) {
+    body_ = game.engine->createObject("Walker");
+    body_->tag = "Player";
+    body_->setLayer(2);
+    cc_ = body_->addComponent<platform::CharacterController>();
+    cc_->setRadius(radius);
+    cc_->setHeight(2.0f);
+    cc_->setCenter({0, 1, 0});
+    cc_->setSkinWidth(0.08f);
+    // As on the player: a trigger capsule a little larger than the controller, on a still body.
+    auto capsule = body_->addComponent<platform::CapsuleCollider>();
+    capsule->setRadius(0.6f);
+    capsule->setHeight(2.2f);
+    capsule->setCenter({0, 1, 0});
+    capsule->setIsTrigger(true);
+    auto rb = body_->addComponent<platform::Rigidbody>();
+    rb->setIsKinematic(true);
+    rb->setUseGravity(false);
+    touches_ = body_->addComponent<Touches>();
+    body_->transform().setPosition(from);
+    game.frames(1);
+    settle();
+  }
+  ~Walker() {
+    if (body_) game_.engine->destroy(body_);
+  }
+
+  Vec3 at() const { return body_->transform().position(); }
+  bool touched(const std::string& tag) const { return touches_->tags.count(tag) > 0; }
+  bool touched(ObjectRef o) const {
+    return std::find(touches_->objects.begin(), touches_->objects.end(), o) != touches_->objects.end();
+  }
+  bool alive() const { return lowest_ > -1.2f; }
+
+  /// Walks the legs; false when a leg does not end on ground near its target.
+  bool walk(const std::vector<Leg>& legs) {
+    for (const Leg& leg : legs) {
+      if (!go(leg)) return false;
+    }
+    return true;
+  }
+
+  bool go(const Leg& leg) {
+    bool jumped = !leg.jump;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+      Vec3 p = at();
+      Vec3 to(leg.x - p.x, 0, leg.z - p.z);
+      float left = std::hypot(to.x, to.z);
+      bool grounded = cc_->isGrounded();
+      if (grounded && vy_ < 0) vy_ = -2.0f;
+      if (!jumped && grounded) {
+        vy_ = kJumpSpeed;
+        jumped = true;
+      }
+      vy_ += kGravity * dt_;
+      Vec3 step(0.0f);
+      if (left > 0.05f) step = to / left * std::min(leg.speed * dt_, left);
+      cc_->move(step + Vec3(0, vy_ * dt_, 0));
+      game_.engine->frame(dt_);
+      lowest_ = std::min(lowest_, at().y);
+      if (!alive()) return false;
+      if (left <= 0.05f && jumped && cc_->isGrounded() && vy_ <= 0) return true;
+    }
+    return false;
+  }
+
+  /// Stands still until on the ground (or a second passes).
+  void settle() {
+    for (int i = 0; i < 60 && !cc_->isGrounded(); ++i) go({at().x, at().z});
+  }
+
+  /// Jumps on the spot and reports the highest point of the capsule reached.
+  float jumpTop() {
+    float top = at().y;
+    vy_ = kJumpSpeed;
+    for (int i = 0; i < 60; ++i) {
+      vy_ += kGravity * dt_;
+      cc_->move({0, vy_ * dt_, 0});
+      game_.engine->frame(dt_);
+      top = std::max(top, at().y + 2.0f);
+      if (cc_->isGrounded() && vy_ < 0) break;
+    }
+    return top;
+  }
+
+ private:
+  Game& game_;
+  ObjectRef body_;
+  platform::Ref<platform::CharacterController> cc_;
+  platform::Ref<Touches> touches_;
+  float vy_ = 0;
+  float lowest_ = 0;
+  const float dt_ = 1.0f / 60;
+};
+
+/// A route test: the room set up for a level, the real player out of the way.
+struct Route : Game {
+  void enter(int level) {
+    enterPlace(level);
+    Core::I->_player->setActive(false);  // the stand-in walks alone
+    frames(1);
+    platform::clearRecentLog();
+  }
+  Vec3 pos(const char* path) { return find(path)->transform().position(); }
+  Vec3 start() { return Core::I->_startPoint->transform().position(); }
+  Vec3 button() { return Core::I->_btn->object().transform().position(); }
+  bool doorOpen() const { return Core::I->_doorOpen; }
+  /// The main button's trigger object.
+  ObjectRef mainButton() const { return Core::I->_btn->object().ref(); }
+};
+
+// The usual way: along the bridge, up platform 3 to the button, down by platform 4 to the door.
+TEST_F(Route, Level1TheBridgeAndTheStepsLeadToTheButtonAndOnToTheDoor) {
+  enter(1);
+  Vec3 s = start(), p3 = pos("Pit/Platform3"), b = button(), p4 = pos("Pit/Platform4");
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{s.x, 0.0f}, {p3.x, 0.0f, true}})) << "onto platform 3, at " << w.at().y;
+  EXPECT_FALSE(w.touched(mainButton()));
+  ASSERT_TRUE(w.walk({{p3.x + 1.0f, 0.0f}, {b.x, b.z, true}})) << "onto the button platform";
+  EXPECT_TRUE(w.touched(mainButton())) << "standing on the button";
+  Core::I->openDoor();  // what the press does (the button's own rules come with the devices)
+  // West of the loose wall to the platform's north edge, down onto platform 4 and the door ledge.
+  ASSERT_TRUE(w.walk({{b.x - 0.8f, 1.0f}, {b.x - 0.8f, p4.z, true}})) << "onto platform 4";
+  ASSERT_TRUE(w.walk({{b.x - 0.8f, 7.0f}, {-3.0f, 7.0f}, {-3.0f, 12.8f}})) << "through the open door";
+  EXPECT_TRUE(w.touched("Finish"));
+  EXPECT_FALSE(w.touched("death"));
+}
+
+// Level 8: the door opens by itself and the button would close it: the bridge leads straight to
+// the door without the button, and the door's collider moves out of the way with the leaf.
+TEST_F(Route, Level8TheBridgeLeadsToTheDoorWithoutTheButton) {
+  enter(8);
+  frames(60);
+  Vec3 s = start();
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 12.8f}}));
+  EXPECT_TRUE(w.touched("Finish"));
+  EXPECT_FALSE(w.touched("Pickup")) << "no button on the way";
+}
+
+// Level 37: the door stays open for 3.3 s; a sprint from the start is through it in time.
+TEST_F(Route, Level37ASprintFromTheStartPassesTheDoorBeforeItCloses) {
+  enter(37);
+  Vec3 s = start();
+  Walker w(*this, s);
+  float t0 = float(engine->time().time());
+  ASSERT_TRUE(w.walk({{-3.0f, s.z + 1.0f, false, kSprint}, {-3.0f, 12.6f, false, kSprint}}));
+  EXPECT_TRUE(w.touched("Finish"));
+  EXPECT_LT(float(engine->time().time()) - t0 + 0.1f, 3.3f);
+}
+
+// Levels 13 and 17: no collider on the door, none on the wall beside it.
+TEST_F(Route, Levels13And17TheDoorAndTheWallBesideItLetOneThrough) {
+  struct Case {
+    int level;
+    float x;
+  } cases[] = {{13, -3.0f}, {17, -0.8f}, {1, -0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    enter(c.level);
+    Vec3 s = start();
+    Walker w(*this, s);
+    w.walk({{c.x, s.z}, {c.x, 12.8f}});
+    EXPECT_EQ(w.touched("Finish"), c.level != 1) << (c.level == 1 ? "the wall is solid elsewhere" : "walked through");
+  }
+}
+
+// Level 24: the small button on the east wall, reached by walking into the wall.
+TEST_F(Route, Level24WalkingIntoTheEastWallPressesTheSmallButton) {
+  enter(24);
+  Vec3 red = Core::I->_buttonRed->transform().position();
+  Vec3 s = start();
+  Walker w(*this, s);
+  w.walk({{s.x, red.z}, {red.x + 1.0f, red.z}});
+  EXPECT_TRUE(w.touched(mainButton())) << "walking into the wall meets the small button";
+}
+
+// Level 7: up the tower to the high ledge and off its edge onto the button.
+TEST_F(Route, Level7TheTowerLeadsToTheLedgeAndItsEdgeDropsOntoTheButton) {
+  enter(1);  // the drop is measured, not the door: level 1 lets the ledge be reached first
+  Vec3 s = start(), b = button(), p4 = pos("Pit/Platform4");
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 9.3f}, {5.7f, 9.3f}}));
+  for (int i = 1; i <= 6; ++i) {
+    Vec3 step = pos(("HighLedge/Tower/Step" + std::to_string(i)).c_str());
+    ASSERT_TRUE(w.walk({{7.2f, step.z, true}})) << "onto tower step " << i << " at " << w.at().y;
+  }
+  ASSERT_TRUE(w.walk({{7.2f, 1.5f, true}})) << "onto the high ledge";
+  float top = w.at().y;
+  EXPECT_GT(top - b.y, 4.0f);
+  EXPECT_FALSE(w.touched(mainButton()));
+  // West along the ledge and into the shaft over the button.
+  ASSERT_TRUE(w.walk({{b.x, 1.45f}, {b.x, 0.65f}})) << "down the shaft, at " << w.at().y;
+  EXPECT_TRUE(w.touched(mainButton())) << "landed on the button";
+  EXPECT_NEAR(w.at().y, b.y, 0.12f);
+  EXPECT_FALSE(w.touched("death")) << "clear of the spike strip";
+  EXPECT_FALSE(w.touched(Core::I->_wallUp->object().ref())) << "the loose parapet stands aside";
+  (void)p4;
+}
+
+// Levels 5, 34, 46: walking from the button into the spike strip beside it leaves the body on
+// the button.
+TEST_F(Route, Level5ABodyFromTheSpikeStripFallsOntoTheButton) {
+  enterPlace(5);
+  Vec3 b = button();
+  ObjectRef strip = find("Hazards/SpikeStrip");
+  ObjectRef player = Core::I->_player;
+  // Where the player's trigger capsule (0.6) first meets the strip, facing it (east).
+  float west = strip->transform().position().x - strip->getComponent<platform::BoxCollider>()->size().x / 2;
+  player->transform().setPosition({west - 0.6f, b.y, b.z});
+  player->transform().child(0)->transform().setEulerAngles({0, 90, 0});
+  frames(1);
+  Core::I->_playerControl->Dead();
+  frames(90);
+  ASSERT_EQ(Core::I->_playerDead.size(), 1u);
+  Vec3 body = Core::I->_playerDead[0]->transform().position();
+  EXPECT_LT(std::abs(body.x - b.x), 0.5f + 0.45f) << "across the button, at " << body.x;
+  EXPECT_LT(std::abs(body.z - b.z), 0.5f);
+  EXPECT_LT(body.y, b.y + 0.5f) << "lying on the platform";
+}
+
+// Level 38: with the bridge gone, bodies left in the pit (solid there) carry one across.
+TEST_F(Route, Level38BodiesInThePitAreSteppingStonesAcrossIt) {
+  enterPlace(38);
+  PlayerController& pc = *Core::I->_playerControl;
+  for (float z : {-3.0f, 0.5f, 3.5f}) {
+    Core::I->_player->transform().setPosition({-3.0f, -1.0f, z});
+    pc.object().transform().child(0)->transform().setEulerAngles({0, 0, 0});
+    frames(1);
+    pc.Dead();
+    frames(45);  // back at the start after 0.3 s; the body has settled
+  }
+  ASSERT_EQ(Core::I->_playerDead.size(), 3u);
+  for (ObjectRef body : Core::I->_playerDead) {
+    EXPECT_EQ(body->layer(), 0);
+    EXPECT_LT(body->transform().position().y, -0.8f) << "on the pit floor";
+  }
+  Core::I->_player->setActive(false);
+  frames(1);
+  Walker w(*this, {-3.0f, 0.05f, -6.0f});
+  ASSERT_TRUE(w.walk({{-3.0f, -5.3f}, {-3.0f, -3.0f, true}})) << "onto the first body, at " << w.at().y;
+  ASSERT_TRUE(w.walk({{-3.0f, -3.6f}, {-3.0f, 0.5f, true, kSprint}})) << "onto the second, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 3.5f, true, kSprint}})) << "onto the third, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 6.5f, true, kSprint}})) << "up onto the door ledge, at " << w.at().z;
+  EXPECT_FALSE(w.touched("death"));
+}
+
+// Level 47: only the thinner player (radius 0.4) presses the button hung in the slot.
+TEST_F(Route, Level47OnlyAThinPlayerPressesTheCeilingButton) {
+  for (float radius : {0.5f, 0.4f}) {
+    SCOPED_TRACE("radius " + std::to_string(radius));
+    enter(47);
+    Vec3 red = Core::I->_buttonRed->transform().position();
+    Vec3 b = pos("PlatformPivot");
+    Walker w(*this, {red.x, b.y + 0.05f, red.z}, radius);
+    w.jumpTop();
+    w.jumpTop();
+    EXPECT_EQ(w.touched(mainButton()), radius < 0.45f);
+  }
+}
+
+// Levels 39, 40, 42: the other ways over the pit when the bridge is gone.
+TEST_F(Route, TheCoursesAndTheInvisiblePathCrossThePit) {
+  {
+    SCOPED_TRACE("level 39: the small course to the button and on to the door ledge");
+    enter(39);
+    Vec3 b = button();
+    Walker w(*this, {b.x, 0.05f, -6.0f});
+    Vec3 m1 = pos("Pit/MiniParkour/Block1"), m2 = pos("Pit/MiniParkour/Block2"), m3 = pos("Pit/MiniParkour/Block3");
+    ASSERT_TRUE(w.walk({{b.x, -5.1f}, {b.x, m1.z, true}, {b.x, m1.z + 0.3f}, {b.x, m2.z, true}, {b.x, m2.z + 0.3f},
+                        {b.x, b.z, true}})) << "at " << w.at().z;
+    EXPECT_TRUE(w.touched(mainButton()));
+    ASSERT_TRUE(w.walk({{b.x - 0.8f, 1.1f}, {b.x - 0.8f, m3.z, true}, {b.x - 0.8f, m3.z + 0.4f},
+                        {b.x - 0.8f, 6.0f, true}})) << "on to the door ledge, at " << w.at().z;
+    EXPECT_FALSE(w.touched("death"));
+  }
+  {
+    SCOPED_TRACE("level 40: along the west wall");
+    enter(40);
+    Vec3 first = pos("Pit/BigParkour/Block1");
+    Walker w(*this, {first.x, 0.05f, -6.0f});
+    std::vector<Leg> legs;
+    for (int i = 1; i <= 7; ++i) {
+      Vec3 block = pos(("Pit/BigParkour/Block" + std::to_string(i)).c_str());
+      legs.push_back({block.x, block.z, true});
+    }
+    legs.push_back({-6.6f, 6.0f, true});
+    ASSERT_TRUE(w.walk(legs)) << "at " << w.at().x << ", " << w.at().z;
+    EXPECT_GT(w.at().z, 5.0f);
+    EXPECT_FALSE(w.touched("death"));
+  }
+  {
+    SCOPED_TRACE("level 42: the invisible path");
+    enter(42);
+    Vec3 b = button();
+    Walker w(*this, {b.x, 0.05f, -6.0f});
+    ASSERT_TRUE(w.walk({{b.x, -2.9f}})) << "on the invisible floor, at " << w.at().y;
+    ASSERT_TRUE(w.walk({{b.x, -2.0f, true}})) << "onto the invisible step, at " << w.at().y;
+    ASSERT_TRUE(w.walk({{b.x, b.z, true}})) << "onto the button platform, at " << w.at().y;
+    EXPECT_TRUE(w.touched(mainButton()));
+  }
+}
+
+// Level 43: the extra wall blocks platform 3; the way round by platform 4 still reaches the button.
+TEST_F(Route, Level43TheWayRoundThePlatformWall) {
+  enter(43);
+  Vec3 s = start(), b = button(), p3 = pos("Pit/Platform3"), p4 = pos("Pit/Platform4");
+  {
+    Walker w(*this, s);
+    w.walk({{s.x, 0.0f}, {p3.x, 0.0f, true}});
+    EXPECT_LT(w.at().y, 0.5f) << "platform 3 is walled off";
+  }
+  frames(2);
+  Walker w(*this, s);
+  float x = b.x - 0.8f;  // west of the loose wall
+  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 6.0f}, {x, 6.0f}, {x, p4.z, true}, {x, p4.z - 1.2f}, {x, 0.0f, true},
+                      {b.x, b.z}}));
+  EXPECT_TRUE(w.touched(mainButton()));
+  (void)p3;
+}
+
+// Level 44: "1", then "2", then the red button, in one walk.
+TEST_F(Route, Level44TheThreeButtonsInOrderOpenTheDoor) {
+  enter(44);
+  Vec3 s = start(), one = pos("Props/1"), two = pos("Props/2"), b = button(), p4 = pos("Pit/Platform4");
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{one.x, one.z}, {-3.0f, one.z}, {-3.0f, two.z}, {two.x, two.z}}));
+  EXPECT_TRUE(w.touched(find("Props/1/Button")));
+  EXPECT_TRUE(w.touched(find("Props/2/Button")));
+  EXPECT_FALSE(w.touched(mainButton()));
+  float x = b.x - 0.8f;
+  ASSERT_TRUE(w.walk({{x, two.z}, {x, 5.6f}, {x, p4.z, true}, {x, p4.z - 1.2f}, {x, 0.0f, true}, {b.x, b.z}}));
+  EXPECT_TRUE(w.touched(mainButton()));
+}
+
+// Level 49: the "LastPoint" line in front of the door can be jumped with a running start.
+TEST_F(Route, Level49TheLastLineCanBeJumped) {
+  enter(49);
+  Core::I->openDoor();
+  Vec3 s = start();
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 8.8f}}));
+  ASSERT_TRUE(w.walk({{-3.0f, 9.2f, false, kSprint}, {-3.0f, 11.6f, true, kSprint}, {-3.0f, 12.8f}}));
+  EXPECT_TRUE(w.touched("Finish"));
+  EXPECT_FALSE(w.touched("LastPoint")) << "jumped clear of the line";
+}
+
+// Level 12: the niche behind the start holds the second exit.
+TEST_F(Route, Level12TheNicheBehindTheStartIsWalkable) {
+  enter(12);
+  Vec3 s = start(), exit2 = pos("EndWalls/Finish2/Zone");
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{exit2.x, s.z}, {exit2.x, exit2.z}}));
+  EXPECT_TRUE(w.touched("Finish"));
+}
+
+}  // namespace
