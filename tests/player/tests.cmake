@@ -1,1 +1,3 @@
-doors_test(player_tests state/LevelRoom.cpp player/LifecycleTest.cpp player/MovementTest.cpp)
+doors_test(player_tests state/LevelRoom.cpp player/LifecycleTest.cpp player/MovementTest.cpp
+            player/TapsTest.cpp player/ZonesTest.cpp
+            player/InputStateTest.cpp player/RigTest.cpp)
