@@ -37,7 +37,7 @@ const Vec3 kDoorRest{4.41f, 2.599f, 0.01f};
 /// Level 51 counts as finished for a roll of 0..10 out of 0..99.
 constexpr int kLuckyRolls = 11;
 const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-/// A press counts only this long (seconds) after the last counted one, and not at exactly it.
+/// A press counts only when more than this (seconds) has passed since the last counted one.
 constexpr float kTapGate = 0.2f;
 /// The coin answers a tap from less than this far (units).
 constexpr float kCoinReach = 3.0f;
@@ -57,10 +57,15 @@ void PlayerController::fixedUpdate() { ++_physicsSteps; }
 void PlayerController::update() { _time += engine().time().deltaTime(); }
 
 void PlayerController::onTriggerEnter(Collider& other) {
+  // Once per zone and step: the second report comes from the player's other collider.
+  if (_zonesStep != _physicsSteps) {
+    _zonesStep = _physicsSteps;
+    _zonesActed.clear();
+  }
   Ref<Collider> zone = other.selfRef<Collider>();
-  if (zone == _lastZone && _lastZoneStep == _physicsSteps) return;
-  _lastZone = zone;
-  _lastZoneStep = _physicsSteps;
+  for (const Ref<Collider>& acted : _zonesActed)
+    if (acted == zone) return;
+  _zonesActed.push_back(zone);
 
   Core& core = *Core::I;
   const std::string& tag = other.object().tag;

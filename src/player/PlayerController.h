@@ -83,6 +83,7 @@ class PlayerController : public platform::Component {
   /// Physics steps seen. The character controller and the trigger capsule both report a zone,
   /// in the same step: a zone acts once per step, so one finish zone finishes one level.
   uint64_t _physicsSteps = 0;
-  platform::Ref<platform::Collider> _lastZone;
-  uint64_t _lastZoneStep = 0;
+  uint64_t _zonesStep = 0;
+  /// The zones that have acted in step `_zonesStep`.
+  std::vector<platform::Ref<platform::Collider>> _zonesActed;
 };
