@@ -1,7 +1,7 @@
 // A minute of play in "Place", headless: the recorded session walk-minute.session (keys and the
 // game pad's look stick on the desktop path, in through the menu's play button) played back
 // frame by frame with its own frame times, as --replay plays it. Target: at least 150 times
-// faster than real time on one core (`taskset -c 0 build/bench/player_bench`).
+// faster than real time on one core (`taskset -c 3 build/bench/player_bench`).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -134,7 +134,8 @@ void BM_MinuteOfPlay(benchmark::State& state) {
   state.SetLabel(asRecorded ? "played as recorded" : "the player ended elsewhere: record the session again");
   platform::setLogEcho(true);
 }
-BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Wall time: the target is about how long a minute takes on the clock.
+BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
