@@ -9,7 +9,6 @@
 namespace {
 /// Down along the cap's local y, from wherever it is.
 constexpr float kCapTravel = 0.04f;
-constexpr float kResetDelay = 0.2f;
 
 bool countsPresses(int level) { return level == 33 || level == 34 || level == 46; }
 }  // namespace

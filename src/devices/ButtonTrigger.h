@@ -5,9 +5,9 @@
 #include "platform/object/Ref.h"
 
 /// A floor button of the room: a trigger volume tagged "Pickup" and a cap (`_button`) that sinks
-/// when pressed. Here: the presses a tap makes (`Click`, `ClickNoOpen`), their delayed releases and
-/// the release the level setup and the bodies use. Presses through the trigger volume and their
-/// level rules come with the level-devices issue.
+/// when pressed. Presses come from the trigger volume (the player, dead bodies, loose "Zone" and
+/// "death" props) and from taps (`Click`, `ClickNoOpen`); each level's rule is an exact test of
+/// the level number.
 class ButtonTrigger : public platform::Component {
  public:
   /// Something stands on the button.
@@ -35,8 +35,19 @@ class ButtonTrigger : public platform::Component {
   void Exit();
 
   void start() override;
+  /// The level-21 hold timer.
+  void update() override;
+  void onTriggerEnter(platform::Collider& other) override;
+  void onTriggerExit(platform::Collider& other) override;
 
  private:
+  /// Delay of the delayed "BtnReset" and "CountMinus" after a press (s).
+  static constexpr float kResetDelay = 0.2f;
+
+  /// What a press by the player does on the current level.
+  void playerPress();
+  /// Level 44: only the order "1", "2", "RedButton" opens the door.
+  void sequencePress();
   /// Click sound and the cap 0.04 down from wherever it is.
   void pressFeedback();
   void sinkCap();
