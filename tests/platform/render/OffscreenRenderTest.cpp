@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/OffscreenWindow.h"
+
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRigSystem.h"
 #include "platform/camera/CameraTypes.h"
@@ -47,25 +49,12 @@ Image readPng(const std::filesystem::path& file) {
 glm::vec3 rgb(glm::u8vec4 p) { return glm::vec3(p) / 255.0f; }
 float brightness(glm::vec3 c) { return c.x + c.y + c.z; }
 
-class OffscreenRender : public ::testing::Test {
+class OffscreenRender : public testing_support::OffscreenWindowSuite<kSize.x, kSize.y> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    try {
-      WindowOptions options;
-      options.width = kSize.x;
-      options.height = kSize.y;
-      options.hidden = true;
-      options.vsync = false;
-      window_ = std::make_unique<Window>(options);
-    } catch (const std::exception& e) {
-      skipReason_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() { window_.reset(); }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context can be created here: " << skipReason_;
+    OffscreenWindowSuite::SetUp();
+    if (IsSkipped()) return;
     registerCameraTypes(engine.types());
     registerRenderTypes(engine.types());
     addRenderSections(engine);
@@ -100,8 +89,6 @@ class OffscreenRender : public ::testing::Test {
     return rgb(image.at(p.x, p.y));
   }
 
-  static inline std::unique_ptr<Window> window_;
-  static inline std::string skipReason_;
   Engine engine;
   RenderSystem* render = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/OffscreenWindow.h"
+
 #include <fstream>
 #include <functional>
 
@@ -22,24 +24,11 @@ namespace {
 
 constexpr glm::ivec2 kSize{320, 180};
 
-class AutomationWindow : public ::testing::Test {
+class AutomationWindow : public testing_support::OffscreenWindowSuite<kSize.x, kSize.y> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    try {
-      WindowOptions options;
-      options.width = kSize.x;
-      options.height = kSize.y;
-      options.hidden = true;
-      options.vsync = false;
-      window_ = std::make_unique<Window>(options);
-    } catch (const std::exception& e) {
-      skipReason_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() { window_.reset(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context can be created here: " << skipReason_;
+    OffscreenWindowSuite::SetUp();
+    if (IsSkipped()) return;
     setLogEcho(false);
   }
   void TearDown() override { setLogEcho(true); }
@@ -58,8 +47,6 @@ class AutomationWindow : public ::testing::Test {
   }
 
   TempFolder folder;
-  static inline std::unique_ptr<Window> window_;
-  static inline std::string skipReason_;
 };
 
 std::vector<Vec3> positions(Engine& engine) {
