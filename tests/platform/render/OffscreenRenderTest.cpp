@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "support/OffscreenWindow.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRigSystem.h"
@@ -196,4 +198,25 @@ TEST_F(OffscreenRender, WindowReportsItsSizeAndSwitchesFullscreen) {
   EXPECT_TRUE(window_->fullscreen());
   window_->setFullscreen(false);
   EXPECT_FALSE(window_->fullscreen());
+}
+
+TEST_F(OffscreenRender, AScreenshotHoldsTheScreenUiDrawnAfterTheScene) {
+  // The UI draws in its own render hook after the scene's; a screenshot taken inside the scene's
+  // hook would miss it.
+  UiSystem& ui = engine.addSystem<UiSystem>(UiOptions{.draw = true});
+  ui.setScreenSize(kSize);
+  registerUiTypes(engine.types());
+  engine.loadSceneText("hud.json", R"({ "objects": [
+    { "name": "Cam", "tag": "MainCamera", "position": [0, 1, -5], "components": [ { "type": "Camera" } ] },
+    { "name": "HUD", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Panel", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [0, 1, 0, 1] } ] } ] } ] })", "Hud");
+  const Image image = shoot("ui-in-screenshot");
+  const glm::vec3 left = rgb(image.at(kSize.x / 4, kSize.y / 2));
+  const glm::vec3 right = rgb(image.at(3 * kSize.x / 4, kSize.y / 2));
+  EXPECT_GT(left.y, 0.9f) << "the green panel covers the left half";
+  EXPECT_LT(left.x, 0.1f);
+  EXPECT_LT(right.y, 0.9f) << "the right half shows the scene";
+  ui.releaseGraphics();
 }
