@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   std::string screenshot;
   int benchFrames = 0;
   cli.add_flag("--headless", headless, "Run without a window or sound, at a fixed frame time");
-  cli.add_option("--frames", run.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", run.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", run.frames, "Stop after N frames")->check(CLI::Range(0LL, 1000000000LL));
+  cli.add_option("--seconds", run.seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, 1e7));
   cli.add_option("--fps", run.fps, "Frame rate: fixed when headless, the target in the window")
       ->check(CLI::Range(1, 1000));
   cli.add_option("--scene", scene, "Start in this scene instead of the first of the scene list");
