@@ -1,6 +1,9 @@
 doors_test(render_tests
   platform/render/FrameBenchTest.cpp
-  platform/render/OffscreenRenderTest.cpp
   platform/render/PrimitiveMeshTest.cpp
   platform/render/RenderComponentTest.cpp
   platform/render/RenderQueueTest.cpp)
+# Through a real GL context (offscreen driver).
+doors_test(render_gl_tests
+  platform/render/OffscreenRenderTest.cpp
+  support/GlDriverLeaks.cpp)
