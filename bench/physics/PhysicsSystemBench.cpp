@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RoomLayout.h"
+
 #include <cmath>
 
 using namespace platform;
@@ -32,18 +34,7 @@ struct SceneRoom {
   }
 
   SceneRoom() {
-    for (int x = 0; x < 10; ++x)
-      for (int z = 0; z < 10; ++z) box({x * 2.0f - 9, -0.5f, z * 2.0f - 9}, {2, 1, 2});
-    for (int i = 0; i < 20; ++i) {
-      float t = i - 9.5f;
-      box({t, 2, -10.5f}, {1, 5, 1});
-      box({t, 2, 10.5f}, {1, 5, 1});
-      box({-10.5f, 2, t}, {1, 5, 1});
-      box({10.5f, 2, t}, {1, 5, 1});
-    }
-    box({0, 5, 0}, {22, 1, 22});
-    for (int i = 0; i < 19; ++i) box({-8.0f + i * 0.9f, 0.25f, 8}, {0.5f, 0.5f, 0.5f});
-    for (int i = 0; i < 10; ++i) box({-8.0f + i * 1.8f, 1, -6}, {1, 2, 1}, true);
+    forEachRoomBox([this](glm::vec3 centre, glm::vec3 size, bool trigger) { box(centre, size, trigger); });
     for (int i = 0; i < 20; ++i) {
       ObjectRef o = engine.createObject("Body");
       o->transform().setPosition({-7.0f + (i % 5) * 3.5f, 0.6f + (i / 5) * 0.05f, -2.0f + (i / 5) * 2.5f});
