@@ -3,4 +3,5 @@ target_sources(platform PRIVATE
   scene/BindableEvent.cpp
   scene/TypeRegistry.cpp
   scene/Engine.cpp
+  scene/EngineFrame.cpp
   scene/SceneBuilder.cpp)
