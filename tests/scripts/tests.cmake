@@ -7,8 +7,12 @@ target_compile_definitions(script_driver PRIVATE SCRIPT_TEST_ASSETS="${CMAKE_CUR
 # Every script file is a case, so a new walkthrough needs no edit here.
 file(GLOB script_cases CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/scripts
      ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*/*.script)
-foreach(case IN LISTS script_cases)
+# Level walkthroughs (tests/walkthroughs/NN.script): one case per level, entered from the menu.
+file(GLOB walkthroughs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/scripts
+     ${CMAKE_CURRENT_SOURCE_DIR}/walkthroughs/*.script)
+foreach(case IN LISTS script_cases walkthroughs)
   string(REGEX REPLACE "\\.script$" "" name "${case}")
+  string(REGEX REPLACE "^\\.\\./walkthroughs/" "walkthrough/" name "${name}")
   add_test(NAME script/${name}
     COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:script_driver> -DGAME=$<TARGET_FILE:doors52>
             -DSCRIPT=${case} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/script-work/${name}
