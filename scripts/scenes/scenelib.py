@@ -1,11 +1,14 @@
 """Scene-file model for the generator: objects, components, references, transforms and the
-filter that keeps a scene to the types, fields, operations and sections the engine registers.
+writer that keeps a scene to the types, fields, operations and sections the engine registers
+(anything else is an error unless the generator's NOT_REGISTERED_YET set names it).
 
 Geometry follows the engine: +x right, +y up, +z forward, Euler angles in degrees applied about
 z, then x, then y (R = Ry * Rx * Rz, right-hand rotations about each axis)."""
 
 import json
 import math
+import os
+import sys
 
 # ----------------------------------------------------------------------------------------------
 # 3x3 rotations and 4x4 affine transforms, as nested lists (no third-party modules)
@@ -71,6 +74,14 @@ def scale3(a, k):
 # Scene content
 
 
+def _origin():
+    """file:line of the scene script that is making an object, component or binding."""
+    f = sys._getframe(1)
+    while f is not None and os.path.basename(f.f_code.co_filename) == "scenelib.py":
+        f = f.f_back
+    return "%s:%d" % (os.path.basename(f.f_code.co_filename), f.f_lineno) if f is not None else "?"
+
+
 class Asset(str):
     """A named asset (material, clip, controller, sound) used as a field value."""
 
@@ -80,12 +91,14 @@ class Listener:
 
     def __init__(self, target, component, operation, argument=None):
         self.target, self.component, self.operation, self.argument = target, component, operation, argument
+        self.origin = _origin()
 
 
 class Component:
     def __init__(self, type_name, fields):
         self.type = type_name
         self.fields = dict(fields)
+        self.origin = _origin()
 
     def __repr__(self):
         return "Component(%s)" % self.type
@@ -227,32 +240,35 @@ class Registry:
         return False
 
 
+class SceneError(Exception):
+    """Content the registry does not know and NOT_REGISTERED_YET does not list."""
+
+
 class Report:
-    """What the filter left out, for the generator's summary."""
+    """What the writer left out (only names the not-registered-yet set allows) and the errors."""
 
-    def __init__(self):
-        self.types = {}
-        self.fields = {}
-        self.listeners = {}
-        self.sections = set()
-        self.events = {}
+    def __init__(self, scene_name, not_registered_yet):
+        self.scene_name = scene_name
+        self.allowed = not_registered_yet
+        self.left_out = {}  # allowed name -> places it was left out
+        self.errors = []
 
-    def note(self, table, key, where):
-        table.setdefault(key, []).append(where)
+    def leave_out(self, name, where, what):
+        """Leaves out content named `name` if the set allows it; an error otherwise."""
+        if name in self.allowed:
+            self.left_out.setdefault(name, []).append(where)
+            return
+        self.error(where, "%s %r is not registered" % (what, name),
+                   "correct the name; or register it in the game and refresh the snapshot "
+                   "(build/tests/scene_types_dump > scripts/scenes/types.json); or, until the game registers "
+                   "it, add %r to NOT_REGISTERED_YET in scripts/scenes/make_scenes.py" % name)
+
+    def error(self, where, what, fix):
+        self.errors.append("%s: %s: %s\n    fix: %s" % (self.scene_name, where, what, fix))
 
     def lines(self):
-        out = []
-        for name, where in sorted(self.types.items()):
-            out.append("type %s: %d component(s) left out" % (name, len(where)))
-        for name, where in sorted(self.fields.items()):
-            out.append("field %s: left out on %d object(s)" % (name, len(where)))
-        for name, where in sorted(self.listeners.items()):
-            out.append("operation %s: %d binding(s) left out" % (name, len(where)))
-        for name, where in sorted(self.events.items()):
-            out.append("animation event %s: %d left out" % (name, len(where)))
-        for name in sorted(self.sections):
-            out.append("section %s: left out" % name)
-        return out
+        return ["%s: left out on %d place(s) (not registered yet)" % (name, len(where))
+                for name, where in sorted(self.left_out.items())]
 
 
 class Scene:
@@ -279,13 +295,14 @@ class Scene:
 
     # Writing ------------------------------------------------------------------------------------
     def to_json(self, registry, report):
-        kept = _Filter(self, registry, report)
+        """The file's JSON; what it cannot write goes to `report` as left out or as an error."""
+        kept = _Writer(self, registry, report)
         out = {}
         for key, value in sorted(self.sections.items()):
             if key in registry.sections:
                 out[key] = kept.section(key, value)
             else:
-                report.sections.add(key)
+                report.leave_out("section " + key, "sections", "scene-file section")
         out["objects"] = [kept.obj(o) for o in self.objects]
         if self.templates:
             out["templates"] = [kept.obj(o) for o in self.templates]
@@ -293,9 +310,26 @@ class Scene:
 
 
 ASSET_SECTIONS = {"Material": "materials", "AnimationClip": "clips", "AnimatorController": "controllers"}
+VECTOR_SIZES = {"vec2": 2, "vec3": 3, "vec4": 4}
 
 
-class _Filter:
+class _Bad(Exception):
+    """A field value the registry's field type does not accept: (what is wrong, how to fix it)."""
+
+    def __init__(self, what, fix=None):
+        super().__init__(what)
+        self.fix = fix
+
+
+class _LeftOut(Exception):
+    """A field value that needs something left out (a component type not registered yet)."""
+
+
+def _is_number(v):
+    return isinstance(v, (int, float)) and not isinstance(v, bool)
+
+
+class _Writer:
     def __init__(self, scene, registry, report):
         self.scene, self.reg, self.report = scene, registry, report
         self.paths = {o.path: o for o in scene.all_objects()}
@@ -306,6 +340,9 @@ class _Filter:
     def has_component(self, obj, type_name):
         return any(self.reg.is_a(t, type_name) for t in self.kept_types(obj))
 
+    def left_out_types(self, obj):
+        return [c.type for c in obj.components if not self.reg.has_type(c.type) and c.type in self.report.allowed]
+
     def asset_exists(self, asset_type, name):
         section = ASSET_SECTIONS.get(asset_type)
         if section and section in self.scene.sections and section in self.reg.sections:
@@ -313,58 +350,91 @@ class _Filter:
                 return True
         return name in self.scene.builtin_assets.get(asset_type, ())
 
-    def value(self, v, ftype, where):
-        """The JSON for a field value, or raises _Drop when its target is not available."""
+    def target(self, v, what):
+        if not isinstance(v, Obj):
+            raise _Bad("%s: expected an object, got %r" % (what, v))
+        if v.path not in self.paths:
+            raise _Bad("%s: %s is not in this scene" % (what, v.path))
+        return v.path
+
+    def value(self, v, ftype, key):
+        """The JSON for a field value; raises _Bad or _LeftOut."""
         kind = ftype["kind"]
         if kind == "list":
             if not isinstance(v, (list, tuple)):
-                raise _Drop("expected a list")
-            return [self.value(e, ftype["element"], where) for e in v]
+                raise _Bad("expected a list, got %r" % (v,))
+            return [self.value(e, ftype["element"], key) for e in v]
         if kind in ("object", "component"):
             if v is None:
                 return None
-            assert isinstance(v, Obj), "%s: expected an object, got %r" % (where, v)
-            assert v.path in self.paths, "%s: %s is not in the scene" % (where, v.path)
+            path = self.target(v, "a reference")
             if kind == "component" and not self.has_component(v, ftype["type"]):
-                raise _Drop("%s has no %s" % (v.path, ftype["type"]))
-            return v.path
+                if self.left_out_types(v):
+                    raise _LeftOut(self.left_out_types(v)[0])
+                raise _Bad("%s has no %s component" % (path, ftype["type"]),
+                           "point at an object with a %s or add one to %s" % (ftype["type"], path))
+            return path
         if kind == "asset":
             if v is None:
                 return None
-            if not self.asset_exists(ftype["type"], v):
-                raise _Drop("no %s named %s" % (ftype["type"], v))
+            if not isinstance(v, str) or not self.asset_exists(ftype["type"], v):
+                raise _Bad("no %s named %r in this scene" % (ftype["type"], v),
+                           "correct the name or add the %s to the scene" % ftype["type"])
             return str(v)
         if kind == "event":
-            out = []
-            for l in v:
-                op = self.reg.operation(l.component, l.operation) if self.has_component(l.target, l.component) \
-                    else None
-                if op is None:
-                    self.report.note(self.report.listeners, l.component + "." + l.operation, where)
-                    continue
-                entry = {"target": l.target.path, "component": l.component, "operation": l.operation}
-                if l.argument is not None:
-                    entry["argument"] = _number(l.argument)
-                out.append(entry)
-            return out
-        if kind in ("vec2", "vec3", "vec4"):
+            if not isinstance(v, (list, tuple)) or not all(isinstance(l, Listener) for l in v):
+                raise _Bad("expected a list of Listener, got %r" % (v,))
+            return [e for e in (self.listener(l, key) for l in v) if e is not None]
+        if kind in VECTOR_SIZES:
+            if not isinstance(v, (list, tuple)) or len(v) != VECTOR_SIZES[kind] or not all(map(_is_number, v)):
+                raise _Bad("expected %d numbers, got %r" % (VECTOR_SIZES[kind], v))
             return [_number(x) for x in v]
-        if kind in ("float",):
-            return _number(v)
-        return v
+        if kind == "float" and not _is_number(v):
+            raise _Bad("expected a number, got %r" % (v,))
+        if kind == "int" and not (isinstance(v, int) and not isinstance(v, bool)):
+            raise _Bad("expected a whole number, got %r" % (v,))
+        if kind == "bool" and not isinstance(v, bool):
+            raise _Bad("expected true or false, got %r" % (v,))
+        if kind == "string" and not isinstance(v, str):
+            raise _Bad("expected a string, got %r" % (v,))
+        return _number(v)
+
+    def listener(self, l, key):
+        """One binding's JSON, or None when it is left out."""
+        where = "%s %s -> %s.%s (%s)" % (key, "binding", l.component, l.operation, l.origin)
+        path = self.target(l.target, "the binding's target")
+        name = l.component + "." + l.operation
+        if not self.has_component(l.target, l.component):
+            if l.component in self.left_out_types(l.target):
+                self.report.leave_out(l.component, where, "component type")
+            else:
+                self.report.error(where, "%s has no %s component" % (path, l.component),
+                                  "add the component to %s or bind to the object that has it" % path)
+            return None
+        if self.reg.operation(l.component, l.operation) is None:
+            self.report.leave_out(name, where, "operation")
+            return None
+        entry = {"target": path, "component": l.component, "operation": l.operation}
+        if l.argument is not None:
+            entry["argument"] = _number(l.argument)
+        return entry
 
     def component(self, c, obj):
         out = {"type": c.type}
         for name, v in c.fields.items():
-            ftype = self.reg.field(c.type, name)
             key = c.type + "." + name
+            where = "%s %s (%s)" % (obj.path, key, c.origin)
+            ftype = self.reg.field(c.type, name)
             if ftype is None:
-                self.report.note(self.report.fields, key, obj.path)
+                self.report.leave_out(key, where, "field")
                 continue
             try:
-                out[name] = self.value(v, ftype, obj.path + " " + key)
-            except _Drop:
-                self.report.note(self.report.fields, key, obj.path)
+                out[name] = self.value(v, ftype, "%s %s" % (obj.path, key))
+            except _LeftOut as e:
+                self.report.leave_out(e.args[0], where, "component type")
+            except _Bad as e:
+                self.report.error(where, str(e), e.fix or "give %s a value of the registered kind (%s)"
+                                  % (key, ftype["kind"]))
         return out
 
     def obj(self, o):
@@ -384,7 +454,7 @@ class _Filter:
         comps = []
         for c in o.components:
             if not self.reg.has_type(c.type):
-                self.report.note(self.report.types, c.type, o.path)
+                self.report.leave_out(c.type, "%s (%s)" % (o.path, c.origin), "component type")
                 continue
             comps.append(self.component(c, o))
         if comps:
@@ -406,16 +476,12 @@ class _Filter:
                     if any(e["operation"] in t["operations"] for t in self.reg.types.values()):
                         events.append(e)
                     else:
-                        self.report.note(self.report.events, e["operation"], name)
+                        self.report.leave_out("event " + e["operation"], "clip " + name, "clip event operation")
                 clip["events"] = events
                 if not events:
                     del clip["events"]
             out[name] = clip
         return out
-
-
-class _Drop(Exception):
-    pass
 
 
 def _number(x):
