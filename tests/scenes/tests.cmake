@@ -3,3 +3,11 @@ add_executable(scene_types_dump scenes/SceneTypesDump.cpp)
 target_link_libraries(scene_types_dump PRIVATE game platform)
 
 doors_test(scenes_tests scenes/SceneFilesTest.cpp scenes/RoutesTest.cpp)
+
+# The committed scene files and registry snapshot are what the generator and the game make now.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME SceneGenerator.committedScenesAreCurrent
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/scenes/make_scenes.py --check)
+add_test(NAME SceneGenerator.typesSnapshotIsCurrent
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/scenes/make_scenes.py
+          --check-types $<TARGET_FILE:scene_types_dump>)
