@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "game/GameTypes.h"
+#include "game/GameVocabulary.h"
 #include "platform/app/Desktop.h"
 #include "platform/app/Headless.h"
 #include "platform/app/PlatformSetup.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   automation.fps = run.fps;
   automation.frames = run.frames;
   automation.seconds = run.seconds;
+  automation.vocabulary = gameVocabulary();
 
   if (headless) {
     platform::Engine engine(config);

@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DevicesTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ButtonTrigger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ButtonTriggerPresses.cpp
 )

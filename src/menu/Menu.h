@@ -2,8 +2,6 @@
 
 #include "platform/object/Component.h"
 
-namespace platform { class TypeRegistry; }
-
 /// The main menu. Only the play button is here yet; continue/new-game labels, the level select,
 /// music and sound and the menu's level tricks come with the main-menu issue.
 class Menu : public platform::Component {
@@ -11,6 +9,3 @@ class Menu : public platform::Component {
   /// Bound to the play button: enters the level scene, which plays the stored level.
   void Continue();
 };
-
-/// Registers the menu folder's components.
-void registerMenuTypes(platform::TypeRegistry& types);

@@ -1,3 +1,4 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/MenuTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
 )

@@ -1,3 +1,4 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OverlayTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerUI.cpp
 )

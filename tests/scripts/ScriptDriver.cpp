@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 5489u;
   std::string dataDir;
   automation.startScene = "Yard";
+  automation.vocabulary = script_probes::probeVocabulary();
   cli.add_flag("--headless", automation.headless, "Kept for the game's command line; always headless");
   cli.add_option("--script", automation.script);
   cli.add_option("--record", automation.record);

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/ScriptVocabulary.h"
 #include "platform/store/SettingsStore.h"
 
 namespace script_probes {
@@ -211,6 +212,14 @@ inline void registerProbeTypes(TypeRegistry& types) {
       .field("levelAtStart", &Holder::levelAtStart)
       .op("Bump", &Holder::Bump);
   types.add<Pusher>("Pusher").field("force", &Pusher::force).field("kick", &Pusher::kick);
+}
+
+/// The probe scenes' words for the console: only the player's tag, so the shorthands, the stick
+/// and the look area are what a game without them gets.
+inline ScriptVocabulary probeVocabulary() {
+  ScriptVocabulary words;
+  words.playerTag = "Player";
+  return words;
 }
 
 }  // namespace script_probes

@@ -92,7 +92,7 @@ class Component {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
-  /// The registered type name ("Core", "BoxCollider"), or the C++ name for unregistered types.
+  /// The registered type name ("BoxCollider"), or the C++ name for unregistered types.
   const std::string& typeName() const;
   const TypeInfo* typeInfo() const { return type_; }
 

@@ -71,6 +71,7 @@ struct Session {
     env.startScene = options.startScene;
     if (env.startScene.empty() && !engine.sceneNames().empty()) env.startScene = engine.sceneNames().front();
     env.playerPath = options.playerPath;
+    env.vocabulary = options.vocabulary;
     env.hooks = options.hooks;
     runner = std::make_unique<ScriptRunner>(std::move(script), std::move(env));
     if (!runner->start(engine)) {

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/script/PlatformHooks.h"
+#include "platform/script/ScriptVocabulary.h"
 
 namespace platform {
 
@@ -23,8 +24,10 @@ struct AutomationOptions {
   /// The scene the run starts in unless the script loads another before time passes; empty:
   /// the first of the scene list.
   std::string startScene;
-  /// The object teleport moves; empty: the object tagged "Player".
+  /// The object teleport moves; empty: the first object with the vocabulary's player tag.
   std::string playerPath;
+  /// The game's names for the console's shorthands and gestures.
+  ScriptVocabulary vocabulary;
   /// Frame rate: fixed when headless, the target in the window. Without a script or replay,
   /// where to stop (-1: never).
   int fps = 60;

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/ScriptVocabulary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
@@ -21,24 +22,21 @@ bool within(const Object& o, const Object& ancestor) {
 
 UiClickTarget refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
-// The game's control components, by their registered names: the console drives them as a finger
-// would, through the screen, so it needs only where they are.
-constexpr const char* kMoveStickType = "UIVirtualJoystick";
-constexpr const char* kLookAreaType = "ButtonPointer";
 /// A stick's output reaches 1 this far from its centre, as a fraction of its base's width.
 constexpr float kStickReachOfWidth = 0.4f;
 
 /// The first live, enabled component of a registered type (or a type derived from it) whose
 /// object is active.
-Component* firstOfType(Engine& engine, const char* typeName) {
+Component* firstOfType(Engine& engine, const std::string& typeName) {
+  if (typeName.empty()) return nullptr;
   for (Component* c : engine.components())
     if (c->typeInfo() && c->typeInfo()->isA(typeName) && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 
 /// The on-screen rectangle of a component's object, or of the object a field of it names.
-RectTransform* rectOf(Component& c, const char* field) {
-  if (!field) return c.object().getComponent<RectTransform>().get();
+RectTransform* rectOf(Component& c, const std::string& field) {
+  if (field.empty()) return c.object().getComponent<RectTransform>().get();
   const FieldInfo* info = c.typeInfo()->field(field);
   if (!info) return nullptr;
   Value v = info->get(c);
@@ -46,11 +44,13 @@ RectTransform* rectOf(Component& c, const char* field) {
   return target && *target ? (*target)->getComponent<RectTransform>().get() : nullptr;
 }
 
-std::optional<StickArea> moveStickArea(Engine& engine) {
+// The game's control components are named by the vocabulary: the console drives them as a finger
+// would, through the screen, so it needs only where they are.
+std::optional<StickArea> moveStickArea(Engine& engine, const ScriptVocabulary& words) {
   UiSystem* ui = engine.system<UiSystem>();
-  Component* stick = firstOfType(engine, kMoveStickType);
+  Component* stick = firstOfType(engine, words.moveStickType);
   if (!ui || !stick) return std::nullopt;
-  RectTransform* base = rectOf(*stick, "containerRect");
+  RectTransform* base = rectOf(*stick, words.moveStickBaseField);
   if (!base || !base->canvas()) return std::nullopt;
   ui->syncCanvases(engine);
   const UiRect r = base->screenRect();
@@ -61,11 +61,11 @@ std::optional<StickArea> moveStickArea(Engine& engine) {
 
 /// A point of the look area that takes a press itself: its centre unless something covers it,
 /// else the uncovered point of a grid over it nearest the centre.
-std::optional<glm::vec2> lookAreaStart(Engine& engine) {
+std::optional<glm::vec2> lookAreaStart(Engine& engine, const ScriptVocabulary& words) {
   UiSystem* ui = engine.system<UiSystem>();
-  Component* area = firstOfType(engine, kLookAreaType);
+  Component* area = firstOfType(engine, words.lookAreaType);
   if (!ui || !area) return std::nullopt;
-  RectTransform* rect = rectOf(*area, nullptr);
+  RectTransform* rect = rectOf(*area, "");
   if (!rect || !rect->canvas()) return std::nullopt;
   ui->syncCanvases(engine);
   const UiRect r = rect->screenRect();

@@ -38,7 +38,7 @@ struct ScriptExpression {
     Pref,         ///< pref KEY OP VALUE
     Scene,        ///< scene OP NAME (== or !=)
     LogContains,  ///< log contains TEXT
-    Level,        ///< level OP N: the current level of Core
+    Level,        ///< level OP N: the game's current level
     DoorOpen,     ///< door open
     DoorClosed,   ///< door closed
     PlayerDead,   ///< player dead

@@ -60,7 +60,7 @@ class WaitUntil final : public ScriptRunner::Activity {
     std::string got;
     std::optional<std::string> missing;
     try {
-      auto outcome = ScriptChecks::evaluate(e_, c.engine, c.environment.settings);
+      auto outcome = ScriptChecks::evaluate(e_, c.engine, c.environment.settings, c.environment.vocabulary);
       if (outcome.holds) return false;
       got = outcome.got;
     } catch (const MissingTarget& m) {

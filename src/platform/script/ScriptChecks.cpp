@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/log/Log.h"
@@ -33,30 +34,27 @@ const TransformField kTransformFields[] = {
 
 struct Shorthand {
   const char* word;
-  const char* type;
-  const char* field;
+  const ScriptVocabulary::Field* field;
 };
 
-const Shorthand kLevel{"level", "Core", "_currentLevel"};
-const Shorthand kDoor{"door", "Core", "_doorOpen"};
-const Shorthand kPlayer{"player", "PlayerController", "_dead"};
-
-const Shorthand* shorthand(Kind kind) {
+std::optional<Shorthand> shorthand(Kind kind, const ScriptVocabulary& words) {
   switch (kind) {
-    case Kind::Level: return &kLevel;
+    case Kind::Level: return Shorthand{"level", &words.level};
     case Kind::DoorOpen:
-    case Kind::DoorClosed: return &kDoor;
+    case Kind::DoorClosed: return Shorthand{"door", &words.doorOpen};
     case Kind::PlayerDead:
-    case Kind::PlayerAlive: return &kPlayer;
-    default: return nullptr;
+    case Kind::PlayerAlive: return Shorthand{"player", &words.playerDead};
+    default: return std::nullopt;
   }
 }
 
 ScriptChecks::Slot shorthandSlot(const Shorthand& s, const TypeRegistry& types) {
-  if (!types.find(s.type))
-    throw std::runtime_error(std::string(s.word) + " needs the game's " + s.type +
+  if (!s.field->named())
+    throw std::runtime_error(std::string(s.word) + " needs the game to name its field, which this build does not");
+  if (!types.find(s.field->type))
+    throw std::runtime_error(std::string(s.word) + " needs the game's " + s.field->type +
                              " component, which this build does not register");
-  return ScriptChecks::slot(types, s.type, s.field);
+  return ScriptChecks::slot(types, s.field->type, s.field->field);
 }
 
 // The live component of a type: the last one created, as the game's singletons are.
@@ -121,7 +119,12 @@ ScriptChecks::Slot ScriptChecks::slot(const TypeRegistry& types, const std::stri
   return s;
 }
 
-void ScriptChecks::validate(const ScriptExpression& e, const TypeRegistry& types, const SettingsStore* settings) {
+void ScriptChecks::validate(const ScriptExpression& e, const TypeRegistry& types, const SettingsStore* settings,
+                            const ScriptVocabulary& words) {
+  if (auto sh = shorthand(e.kind, words)) {
+    shorthandSlot(*sh, types);
+    return;
+  }
   switch (e.kind) {
     case Kind::Field: {
       Slot s = slot(types, e.component, e.field);
@@ -132,11 +135,6 @@ void ScriptChecks::validate(const ScriptExpression& e, const TypeRegistry& types
       break;
     }
     case Kind::Pref: store(settings); break;
-    case Kind::Level:
-    case Kind::DoorOpen:
-    case Kind::DoorClosed:
-    case Kind::PlayerDead:
-    case Kind::PlayerAlive: shorthandSlot(*shorthand(e.kind), types); break;
     default: break;
   }
 }
@@ -146,7 +144,8 @@ void ScriptChecks::validateSet(const ScriptCommand& c, const TypeRegistry& types
   checkValue(s, c.value);
 }
 
-ScriptChecks::Outcome ScriptChecks::evaluate(const ScriptExpression& e, Engine& engine, const SettingsStore* settings) {
+ScriptChecks::Outcome ScriptChecks::evaluate(const ScriptExpression& e, Engine& engine, const SettingsStore* settings,
+                                              const ScriptVocabulary& words) {
   switch (e.kind) {
     case Kind::Field: {
       Slot s = slot(engine.types(), e.component, e.field);
@@ -172,7 +171,7 @@ ScriptChecks::Outcome ScriptChecks::evaluate(const ScriptExpression& e, Engine& 
     }
     case Kind::LogContains: return {logContains(e.value), "no such line in the log"};
     case Kind::Level: {
-      Slot s = shorthandSlot(kLevel, engine.types());
+      Slot s = shorthandSlot(*shorthand(e.kind, words), engine.types());
       Value actual = s.info->get(*instanceOf(engine, s.component));
       return {FieldText::compare(actual, e.op, numberValue(e.value)), FieldText::format(actual)};
     }
@@ -180,13 +179,13 @@ ScriptChecks::Outcome ScriptChecks::evaluate(const ScriptExpression& e, Engine& 
     case Kind::DoorClosed:
     case Kind::PlayerDead:
     case Kind::PlayerAlive: {
-      const Shorthand& sh = *shorthand(e.kind);
-      Slot s = shorthandSlot(sh, engine.types());
+      Slot s = shorthandSlot(*shorthand(e.kind, words), engine.types());
       Value value = s.info->get(*instanceOf(engine, s.component));
       const bool* flag = value.as<bool>();
       if (!flag) throw std::runtime_error(s.component + "." + s.field + " is not true or false");
       bool wantSet = e.kind == Kind::DoorOpen || e.kind == Kind::PlayerDead;
-      const char* got = &sh == &kDoor ? (*flag ? "open" : "closed") : (*flag ? "dead" : "alive");
+      bool door = e.kind == Kind::DoorOpen || e.kind == Kind::DoorClosed;
+      const char* got = door ? (*flag ? "open" : "closed") : (*flag ? "dead" : "alive");
       return {*flag == wantSet, got};
     }
   }

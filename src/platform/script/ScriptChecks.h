@@ -4,6 +4,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/script/Script.h"
+#include "platform/script/ScriptVocabulary.h"
 
 namespace platform {
 
@@ -12,7 +13,8 @@ class SettingsStore;
 
 /// What scripts read and write in the running game: objects by scene path, registered fields
 /// (plus Transform.position, localPosition, eulerAngles, localEulerAngles, localScale), the
-/// settings store and the game's shorthands (level, door, player).
+/// settings store and the shorthands (level, door, player) for the fields the game's vocabulary
+/// names.
 ///
 /// A script mistake throws std::runtime_error with the reason; a target that is not there at the
 /// moment (no object at a path, no such component on it) throws MissingTarget.
@@ -37,11 +39,13 @@ class ScriptChecks {
   static Slot slot(const TypeRegistry& types, const std::string& component, const std::string& field);
 
   /// Checks an expression's names and value against the registry before the script runs.
-  static void validate(const ScriptExpression& e, const TypeRegistry& types, const SettingsStore* settings);
+  static void validate(const ScriptExpression& e, const TypeRegistry& types, const SettingsStore* settings,
+                       const ScriptVocabulary& words);
   /// Checks a `set` before the script runs.
   static void validateSet(const ScriptCommand& c, const TypeRegistry& types);
 
-  static Outcome evaluate(const ScriptExpression& e, Engine& engine, const SettingsStore* settings);
+  static Outcome evaluate(const ScriptExpression& e, Engine& engine, const SettingsStore* settings,
+                          const ScriptVocabulary& words);
   /// Writes `value` (script text) into the field of the object at `path`.
   static void write(Engine& engine, const ScriptCommand& c);
 

@@ -12,12 +12,13 @@ namespace platform {
 
 class Engine;
 class Object;
+struct ScriptVocabulary;
 
 /// Where a click on a UI element lands, or why it cannot be clicked.
 struct UiClickTarget {
   /// The element's centre in pixels, origin bottom-left.
   std::optional<glm::vec2> pointPx;
-  /// Why not: "inactive", "not interactable", "covered by Player UI/Panel", ...
+  /// Why not: "inactive", "not interactable", "covered by Overlay/Panel", ...
   std::string why;
 };
 
@@ -38,11 +39,12 @@ struct ScriptHooks {
   std::function<std::optional<glm::vec3>(Engine&, glm::vec3 worldPosition)> worldToScreen;
   /// The point to click on a UI element. Used by click-ui.
   std::function<UiClickTarget(Engine&, Object& element)> uiClickPoint;
-  /// The scene's on-screen move stick; empty when it has none. Used by stick.
-  std::function<std::optional<StickArea>(Engine&)> moveStick;
-  /// Where a drag across the touch-look area starts (pixels); empty when the scene has none.
-  /// Used by look.
-  std::function<std::optional<glm::vec2>(Engine&)> lookStart;
+  /// The scene's on-screen move stick (the vocabulary's stick type); empty when it has none.
+  /// Used by stick.
+  std::function<std::optional<StickArea>(Engine&, const ScriptVocabulary&)> moveStick;
+  /// Where a drag across the touch-look area (the vocabulary's look type) starts (pixels); empty
+  /// when the scene has none. Used by look.
+  std::function<std::optional<glm::vec2>(Engine&, const ScriptVocabulary&)> lookStart;
   /// Asks for a PNG of the next frame drawn; returns an empty string, or why it cannot. Used by
   /// screenshot, which then runs that frame.
   std::function<std::string(Engine&, const std::filesystem::path& file)> screenshot;

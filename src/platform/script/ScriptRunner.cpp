@@ -144,7 +144,7 @@ void ScriptRunner::validate(Engine& engine) const {
       switch (c.kind) {
         case CommandKind::Set: ScriptChecks::validateSet(c, types); break;
         case CommandKind::Expect:
-        case CommandKind::WaitUntil: ScriptChecks::validate(c.expr, types, env_.settings); break;
+        case CommandKind::WaitUntil: ScriptChecks::validate(c.expr, types, env_.settings, env_.vocabulary); break;
         case CommandKind::PrefSet:
         case CommandKind::PrefDelete:
         case CommandKind::PrefClear: storeOf(env_); break;
@@ -229,7 +229,7 @@ void ScriptRunner::execute(Engine& engine, const ScriptCommand& c, bool setup) {
       break;
     }
     case CommandKind::Stick: {
-      auto area = env_.hooks.moveStick ? env_.hooks.moveStick(engine) : std::nullopt;
+      auto area = env_.hooks.moveStick ? env_.hooks.moveStick(engine, env_.vocabulary) : std::nullopt;
       if (!area) throw std::runtime_error("the on-screen move stick is not available in this scene");
       glm::vec2 to = area->centrePx + glm::vec2(c.point) * area->pixelsPerUnit;
       std::vector<ScriptActivities::Ptr> parts;
@@ -249,15 +249,18 @@ void ScriptRunner::execute(Engine& engine, const ScriptCommand& c, bool setup) {
       stickHeld_ = false;
       break;
     case CommandKind::Look: {
-      auto start = env_.hooks.lookStart ? env_.hooks.lookStart(engine) : std::nullopt;
+      auto start = env_.hooks.lookStart ? env_.hooks.lookStart(engine, env_.vocabulary) : std::nullopt;
       if (!start) throw std::runtime_error("the touch-look area is not available in this scene");
       activity_ = Act::drag(kLookDevice, 0, *start, *start + glm::vec2(c.point), c.seconds, true);
       break;
     }
     case CommandKind::Teleport: {
-      Object* player = env_.playerPath.empty() ? ScriptChecks::tagged(engine, "Player")
+      const std::string& tag = env_.vocabulary.playerTag;
+      if (env_.playerPath.empty() && tag.empty())
+        throw std::runtime_error("teleport needs the game to name the player's tag, which this build does not");
+      Object* player = env_.playerPath.empty() ? ScriptChecks::tagged(engine, tag)
                                                : &ScriptChecks::object(engine, env_.playerPath);
-      if (!player) throw std::runtime_error("teleport: no object tagged Player in the scene");
+      if (!player) throw std::runtime_error("teleport: no object tagged " + tag + " in the scene");
       Object& target = ScriptChecks::object(engine, c.path);
       player->transform().setPosition(target.transform().position() + c.offset);
       break;
@@ -275,14 +278,14 @@ void ScriptRunner::execute(Engine& engine, const ScriptCommand& c, bool setup) {
         throw std::runtime_error("no scene named '" + c.path + "' (scenes: " + sceneList(engine) + ")");
       // As the game's restart: level state is destroyed, not carried into the new scene.
       for (Component* comp : engine.components())
-        for (const std::string& type : env_.levelStateTypes)
+        for (const std::string& type : env_.vocabulary.levelStateTypes)
           if (comp->typeInfo() && comp->typeInfo()->isA(type)) engine.destroy(comp->gameObject());
       if (setup) engine.loadSceneNow(c.path);
       else activity_ = Act::loadScene(c.path);
       break;
     }
     case CommandKind::Expect: {
-      auto outcome = ScriptChecks::evaluate(c.expr, engine, env_.settings);
+      auto outcome = ScriptChecks::evaluate(c.expr, engine, env_.settings, env_.vocabulary);
       if (!outcome.holds) throw CheckFailure("expected " + c.expr.text + ", got " + outcome.got);
       break;
     }

@@ -12,6 +12,7 @@
 
 #include "platform/script/Script.h"
 #include "platform/script/ScriptHooks.h"
+#include "platform/script/ScriptVocabulary.h"
 
 namespace platform {
 
@@ -27,11 +28,10 @@ struct ScriptEnvironment {
   bool headless = true;
   /// Loaded before the first command that needs a scene, unless the script loads one first.
   std::string startScene;
-  /// Object teleport moves; empty: the object tagged "Player" (active or not).
+  /// Object teleport moves; empty: the first object with the vocabulary's player tag.
   std::string playerPath;
-  /// Types whose objects load-scene destroys first, as the game's own restart does, so no level
-  /// state survives into the new scene.
-  std::vector<std::string> levelStateTypes{"Core"};
+  /// The game's names behind the shorthands, the stick and look gestures, load-scene and teleport.
+  ScriptVocabulary vocabulary;
   ScriptHooks hooks;
   /// Where echo writes (stdout when empty) and where the failure message goes (stderr when empty).
   std::function<void(std::string_view)> echo;

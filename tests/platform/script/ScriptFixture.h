@@ -85,6 +85,7 @@ struct Game {
     env.settings = &settings;
     env.startScene = "Yard";
     env.hooks = platform::platformHooks();
+    env.vocabulary = script_probes::probeVocabulary();
     env.echo = [this](std::string_view s) { echoed.emplace_back(s); };
     env.report = [this](std::string_view s) { reported.emplace_back(s); };
     return env;

@@ -92,7 +92,9 @@ TEST(ScriptHooks, ClickUiPressesTheElementsCentreOrSaysWhyNot) {
 TEST(ScriptHooks, StickPressesAtItsCentreAndHoldsTheDeflection) {
   HookedGame game;
   ScriptEnvironment env = game.environment();
-  env.hooks.moveStick = [](Engine&) { return std::optional<StickArea>(StickArea{{200, 150}, 50}); };
+  env.hooks.moveStick = [](Engine&, const ScriptVocabulary&) {
+    return std::optional<StickArea>(StickArea{{200, 150}, 50});
+  };
   ScriptResult r = game.run(
       "stick 1 0\n"
       "frames 3\n"
@@ -121,7 +123,7 @@ TEST(ScriptHooks, StickPressesAtItsCentreAndHoldsTheDeflection) {
 TEST(ScriptHooks, LookDragsAcrossTheTouchLookArea) {
   HookedGame game;
   ScriptEnvironment env = game.environment();
-  env.hooks.lookStart = [](Engine&) { return std::optional<glm::vec2>(glm::vec2(900, 400)); };
+  env.hooks.lookStart = [](Engine&, const ScriptVocabulary&) { return std::optional<glm::vec2>(glm::vec2(900, 400)); };
   ASSERT_EQ(game.run("look 120 -60 0.25", env).exitCode(), 0);
   const auto& log = game.log->entries;
   ASSERT_GE(log.size(), 4u);
@@ -143,8 +145,8 @@ TEST(ScriptHooks, StickAndLookNeedTheirAreaInTheScene) {
     HookedGame game;
     ScriptEnvironment env = game.environment();
     if (hookPresent) {
-      env.hooks.moveStick = [](Engine&) { return std::optional<StickArea>(); };
-      env.hooks.lookStart = [](Engine&) { return std::optional<glm::vec2>(); };
+      env.hooks.moveStick = [](Engine&, const ScriptVocabulary&) { return std::optional<StickArea>(); };
+      env.hooks.lookStart = [](Engine&, const ScriptVocabulary&) { return std::optional<glm::vec2>(); };
     }
     EXPECT_EQ(game.run("stick 0 1", env).message,
               "t.script:1: the on-screen move stick is not available in this scene");

@@ -17,28 +17,38 @@ class Spawner : public Component {
   void Spawn() { engine().createObject("Late"); }
 };
 
-// Stand-ins for the game's own types, which the shorthands read.
-class FakeCore : public Component {
+// Stand-ins for a game's own types under names of their own: the shorthands read whatever the
+// game's vocabulary names.
+class FakeState : public Component {
  public:
-  int _currentLevel = 3;
-  bool _doorOpen = false;
-  float openAfter = -1;  ///< seconds; opens the door then when set
+  int stage = 3;
+  bool exitOpen = false;
+  float openAfter = -1;  ///< seconds; opens the exit then when set
   void update() override {
-    if (openAfter >= 0 && engine().time().timeSinceLevelLoad() >= openAfter) _doorOpen = true;
+    if (openAfter >= 0 && engine().time().timeSinceLevelLoad() >= openAfter) exitOpen = true;
   }
 };
 
-class FakePlayer : public Component {
+class FakeHero : public Component {
  public:
-  bool _dead = false;
+  bool down = false;
 };
 
 void registerFakeGame(TypeRegistry& types) {
-  types.add<FakeCore>("Core")
-      .field("_currentLevel", &FakeCore::_currentLevel)
-      .field("_doorOpen", &FakeCore::_doorOpen)
-      .field("openAfter", &FakeCore::openAfter);
-  types.add<FakePlayer>("PlayerController").field("_dead", &FakePlayer::_dead);
+  types.add<FakeState>("State")
+      .field("stage", &FakeState::stage)
+      .field("exitOpen", &FakeState::exitOpen)
+      .field("openAfter", &FakeState::openAfter);
+  types.add<FakeHero>("Hero").field("down", &FakeHero::down);
+}
+
+ScriptVocabulary fakeVocabulary() {
+  ScriptVocabulary words;
+  words.level = {"State", "stage"};
+  words.doorOpen = {"State", "exitOpen"};
+  words.playerDead = {"Hero", "down"};
+  words.levelStateTypes = {"State"};
+  return words;
 }
 
 }  // namespace
@@ -234,16 +244,25 @@ TEST(ScriptRunner, TeleportMovesThePlayerActiveOrNot) {
     ScriptResult r = game.run("teleport Crate", env);
     EXPECT_EQ(r.message, "t.script:1: teleport: no object tagged Player in the scene");
   }
+  {
+    Game game;
+    ScriptEnvironment env = game.environment();
+    env.vocabulary.playerTag.clear();
+    ScriptResult r = game.run("teleport Marks/Near", env);
+    EXPECT_EQ(r.message, "t.script:1: teleport needs the game to name the player's tag, which this build does not");
+    EXPECT_EQ(game.position("Player"), Vec3(0, 0, 0));
+  }
 }
 
 TEST(ScriptRunner, LoadSceneDestroysLevelStateAsTheGamesRestartDoes) {
   Game game;
   registerFakeGame(game.engine.types());
-  ScriptRunner runner(ScriptParser::parse("frames 1\nload-scene Shed\nexpect scene == Shed", "t.script"),
-                      game.environment());
+  ScriptEnvironment env = game.environment();
+  env.vocabulary = fakeVocabulary();
+  ScriptRunner runner(ScriptParser::parse("frames 1\nload-scene Shed\nexpect scene == Shed", "t.script"), env);
   ASSERT_TRUE(runner.start(game.engine));
   ObjectRef keeper = game.engine.createObject("Keeper");
-  keeper->addComponent<FakeCore>();
+  keeper->addComponent<FakeState>();
   game.engine.dontDestroyOnLoad(keeper);
   ObjectRef survivor = game.engine.createObject("Survivor");
   game.engine.dontDestroyOnLoad(survivor);
@@ -252,17 +271,18 @@ TEST(ScriptRunner, LoadSceneDestroysLevelStateAsTheGamesRestartDoes) {
   EXPECT_TRUE(survivor) << "objects that are no level state still survive loads";
 }
 
-TEST(ScriptRunner, ShorthandsReadTheGamesCoreAndPlayer) {
+TEST(ScriptRunner, ShorthandsReadTheFieldsTheGameNames) {
   auto game = [](const char* script, bool withPlayer = true) {
     Engine engine;
     engine.addSystem<Input>().setScreenSize({1280, 720});
     registerFakeGame(engine.types());
     engine.loadSceneText("place.json", std::string(R"({ "objects": [
-      { "name": "Core", "components": [ { "type": "Core", "openAfter": 0.2 } ] })") +
+      { "name": "Core", "components": [ { "type": "State", "openAfter": 0.2 } ] })") +
                              (withPlayer ? R"(, { "name": "Player", "active": false,
-        "components": [ { "type": "PlayerController", "_dead": true } ] })" : "") + "] }",
+        "components": [ { "type": "Hero", "down": true } ] })" : "") + "] }",
                          "Place");
     ScriptEnvironment env;
+    env.vocabulary = fakeVocabulary();
     env.report = [](std::string_view) {};
     ScriptRunner runner(ScriptParser::parse(script, "t.script"), env);
     while (runner.beforeFrame(engine)) engine.frame(1.0 / 60);
@@ -286,21 +306,24 @@ TEST(ScriptRunner, ShorthandsReadTheGamesCoreAndPlayer) {
     EXPECT_EQ(r.exitCode(), c.exitCode) << c.script;
     EXPECT_EQ(r.message, c.message) << c.script;
   }
-  EXPECT_EQ(game("expect player dead", false).message, "t.script:1: no PlayerController in the scene");
+  EXPECT_EQ(game("expect player dead", false).message, "t.script:1: no Hero in the scene");
 
-  // Without the game's types the shorthands are a script error before anything runs.
+  // Without the named types, or without a vocabulary at all, the shorthands are a script error
+  // before anything runs.
   Engine bare;
   bare.addSystem<Input>();
   bare.loadSceneText("empty.json", R"({ "objects": [] })", "Empty");
-  for (const char* e : {"level == 1", "door open", "player alive"}) {
-    ScriptEnvironment env;
-    env.report = [](std::string_view) {};
-    ScriptRunner runner(ScriptParser::parse(std::string("wait 1\nexpect ") + e, "t.script"), env);
-    EXPECT_FALSE(runner.beforeFrame(bare)) << e;
-    EXPECT_EQ(runner.exitCode(), 2) << e;
-    EXPECT_NE(runner.result().message.find("which this build does not register"), std::string::npos)
-        << runner.result().message;
-  }
+  for (bool named : {true, false})
+    for (const char* e : {"level == 1", "door open", "player alive"}) {
+      ScriptEnvironment env;
+      if (named) env.vocabulary = fakeVocabulary();
+      env.report = [](std::string_view) {};
+      ScriptRunner runner(ScriptParser::parse(std::string("wait 1\nexpect ") + e, "t.script"), env);
+      EXPECT_FALSE(runner.beforeFrame(bare)) << e;
+      EXPECT_EQ(runner.exitCode(), 2) << e;
+      const char* why = named ? "which this build does not register" : "needs the game to name its field";
+      EXPECT_NE(runner.result().message.find(why), std::string::npos) << runner.result().message;
+    }
 }
 
 TEST(ScriptRunner, NeedsInputAndCanBeAborted) {
