@@ -7,6 +7,7 @@ target_sources(platform PRIVATE
   script/ScriptExpressionParser.cpp
   script/ScriptChecks.cpp
   script/ScriptActivity.cpp
+  script/ScriptCommands.cpp
   script/ScriptRunner.cpp
   script/SessionRecorder.cpp
   script/PlatformHooks.cpp

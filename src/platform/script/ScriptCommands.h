@@ -1,0 +1,43 @@
+#pragma once
+
+// The script runner's commands, one handler each, private to the runner.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/script/ScriptActivity.h"
+
+namespace platform {
+
+/// What a command reaches: the engine, the run's environment, the activity it may start and the
+/// runner's state that outlives one command.
+struct CommandContext {
+  Engine& engine;
+  Input& input;
+  const ScriptEnvironment& environment;
+  /// Before the first scene starts: load-scene loads at once instead of in the next frame.
+  bool setup;
+  /// The command that spans frames, if this one starts one.
+  ScriptActivities::Ptr& activity;
+  /// The stick's finger is down.
+  bool& stickHeld;
+  std::optional<uint64_t>& seed;
+  std::optional<glm::ivec2>& screenSize;
+};
+
+/// The run's settings store; throws a script error when it has none.
+SettingsStore& scriptSettings(const ScriptEnvironment& environment);
+/// Empty when the scene list has `name`, else the message naming the scenes there are.
+std::string unknownScene(const Engine& engine, const std::string& name);
+
+/// Whether the command needs a loaded scene (the runner loads the start scene first).
+bool commandNeedsScene(const ScriptCommand& c);
+
+/// Runs one command. Throws CheckFailure for a check that does not hold and std::runtime_error
+/// (or MissingTarget) for a script mistake.
+void runCommand(CommandContext& context, const ScriptCommand& c);
+
+}  // namespace platform
