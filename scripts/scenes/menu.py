@@ -10,7 +10,7 @@ from scenelib import Asset, Listener, Obj, Scene
 
 import overlay
 from overlay import ACCENT, BOTTOM_LEFT, TOP_LEFT, button, label
-from place import BUILTIN_SOUNDS
+from place import BUILTIN_SOUNDS, save_file
 
 # The set is turned to face the camera, so the push button's local positions (rest and pressed,
 # written by the menu) lie in front of it, low and a little to the left.
@@ -33,11 +33,7 @@ def build():
     s.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
     s.sections["materials"] = PALETTE
 
-    save = s.root(Obj("SaveFile"))
-    music = save.add(Obj("Music"))
-    music.comp("AudioSource", clip=Asset("music_calm"), loop=True, volume=0.5, playOnAwake=False, spatialBlend=0.0)
-    save.comp("Ads", videoFinished=False)
-    save.comp("SaveFile", _music=music, _ad=save)
+    save_file(s)
 
     lighting = s.root(Obj("Lighting"))
     lighting.comp("RenderSettings", fog=False, ambientLight=(0.35, 0.35, 0.4, 1))

@@ -161,6 +161,17 @@ BUILTIN_SOUNDS = ["button_click", "knock", "door_open", "door_close", "death", "
 # Building blocks
 
 
+def save_file(scene):
+    """The run's SaveFile and the level music. The menu has one; so does "Place", for a game started
+    there directly (the first one created is the one the game keeps)."""
+    save = scene.root(Obj("SaveFile"))
+    music = save.add(Obj("Music"))
+    music.comp("AudioSource", clip=Asset("music_calm"), loop=True, volume=0.5, playOnAwake=False, spatialBlend=0.0)
+    save.comp("Ads", videoFinished=False)
+    save.comp("SaveFile", _music=music, _ad=save)
+    return save
+
+
 def box(parent, name, xs, ys, zs, material=None, solid=True, trigger=False, tag=None, active=True,
         mesh_collider=False, shadows=True):
     """An axis-aligned block given by its world ranges: a cube mesh scaled to size, with a collider."""
@@ -246,6 +257,7 @@ class Place:
     def build(self):
         s = self.scene
         self.core = s.root(Obj("Core"))
+        save_file(s)
         self.settings = s.root(Obj("Lighting"))
         self.settings.comp("RenderSettings", fog=False, fogColor=(0.55, 0.58, 0.62, 1),
                            fogMode="ExponentialSquared", fogDensity=FOG_DENSITY, ambientLight=(0.32, 0.33, 0.36, 1))

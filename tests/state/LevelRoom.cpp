@@ -205,10 +205,14 @@ Room::Room(const Options& options) {
   for (const auto& [key, value] : options.stored) engine_->settings().setInt(key, value);
   engine_->loadSceneList();
   // As in the game: SaveFile comes with the menu and stays; the level scene is loaded from there.
-  engine_->loadSceneNow("Menu");
-  engine_->frame(1.0 / 60);
-  engine_->loadScene("Place");
-  engine_->frame(1.0 / 60);  // the load happens at the end of this frame
+  if (options.fromMenu) {
+    engine_->loadSceneNow("Menu");
+    engine_->frame(1.0 / 60);
+    engine_->loadScene("Place");
+    engine_->frame(1.0 / 60);  // the load happens at the end of this frame
+  } else {
+    engine_->loadSceneNow("Place");
+  }
   engine_->frame(1.0 / 60);  // the start steps: spikes captured, room set up, player placed
 }
 

@@ -44,6 +44,8 @@ struct Options {
   std::vector<std::pair<std::string, int>> stored;
   uint64_t seed = 5489u;
   Scenes scenes = Scenes::Game;
+  /// Load the menu first, as the game does; otherwise "Place" is the first scene (`--scene Place`).
+  bool fromMenu = true;
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the

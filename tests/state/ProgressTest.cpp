@@ -196,3 +196,32 @@ TEST(Progress, TheFirstSaveFileAndTheLastCoreAreTheInstances) {
   platform::ObjectRef copy = room.engine().instantiate(room.core().gameObject());
   EXPECT_EQ(Core::I, copy->getComponent<Core>());
 }
+
+TEST(Progress, ALevelStartedWithoutTheMenuHasASaveFileFinishesAndStoresProgress) {
+  // Level 28's setup and the finish both read SaveFile; "Place" brings its own for this start.
+  Room room({.stored = {{keys::kCurrentLevel, 28}}, .fromMenu = false});
+  ASSERT_TRUE(SaveFile::I) << "the level scene's own SaveFile registered";
+  SaveFile& save = room.save();
+  EXPECT_TRUE(save._music) << "with the level music";
+  EXPECT_EQ(room.core()._currentLevel, 28);
+  EXPECT_FALSE(room.core()._doorOpen) << "no press in the menu was carried in";
+  save._btn = true;
+
+  room.player().Finish();
+  EXPECT_EQ(room.core()._currentLevel, 29);
+  EXPECT_EQ(room.stored(keys::kCurrentLevel), 29);
+  EXPECT_EQ(room.stored(keys::kLevel), 29);
+  EXPECT_FALSE(save._btn);
+  EXPECT_TRUE(platform::recentLogLines().empty()) << platform::recentLogLines().front();
+
+  // Reloads of either scene keep the first SaveFile, as they keep the menu's.
+  for (const char* scene : {kLevelScene, kMenuScene, kLevelScene}) {
+    SCOPED_TRACE(scene);
+    room.engine().loadScene(scene);
+    room.frames(2);
+    EXPECT_EQ(SaveFile::I.get(), &save);
+  }
+  room.frames(1);
+  room.player().Finish();
+  EXPECT_EQ(room.stored(keys::kCurrentLevel), 30) << "the reloaded level starts from the stored one";
+}
