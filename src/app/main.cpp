@@ -9,6 +9,7 @@
 
 #include "game/GameTypes.h"
 #include "game/GameVocabulary.h"
+#include "platform/app/AssetFolder.h"
 #include "platform/app/Desktop.h"
 #include "platform/app/Headless.h"
 #include "platform/app/PlatformSetup.h"
@@ -76,7 +77,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  platform::AssetLookup assets = platform::findAssetFolder(platform::executablePath(argv[0]));
+  if (assets.found.empty()) {
+    platform::logLine(assets.missingMessage());
+    return 2;
+  }
   platform::EngineConfig config;
+  config.assetDir = assets.found;
   config.seed = seed;
   // A replay brings its own settings; without --data-dir it must not overwrite the player's.
   platform::RunDataFolder dataFolder(dataDir, !automation.replay.empty());
