@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationFormat.h"
+#include "platform/scene/SceneFormat.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -41,7 +42,9 @@ void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std:
 
 float number(const json& j, const std::string& where) {
   if (!j.is_number()) bad(where, "expected a number");
-  return j.get<float>();
+  auto f = floatOf(j);
+  if (!f) bad(where, "number out of range");
+  return *f;
 }
 
 bool flag(const json& j, const std::string& where) {
@@ -71,18 +74,22 @@ std::vector<Keyframe<T>> readKeys(const json& j, const std::string& where, float
       bad(place, "expected a key [t, x, y, z]");
     float t = clipTime(k[0], place, length);
     if (!keys.empty() && t < keys.back().time) bad(place, "keys must be in time order");
-    keys.push_back({t, convert(Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>()))});
+    keys.push_back({t, convert(Vec3(number(k[1], place), number(k[2], place), number(k[3], place)))});
   }
   return keys;
 }
 
 EventArgument argument(const json& j, const std::string& where) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    auto i = intOf(j);
+    if (!i) bad(where, "number out of range");
+    return *i;
+  }
+  if (j.is_number()) return number(j, where);
   if (j.is_string()) return j.get<std::string>();
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-    return Vec2(j[0].get<float>(), j[1].get<float>());
+    return Vec2(number(j[0], where), number(j[1], where));
   bad(where, "an argument is a bool, a number, a string or [x, y]");
 }
 

@@ -15,16 +15,16 @@ std::shared_ptr<Asset> readSection(const nlohmann::json& section) {
   for (auto it = section.begin(); it != section.end(); ++it) {
     const nlohmann::json& v = it.value();
     if (it.key() == "gravity") {
-      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      if (!v.is_array() || v.size() != 3 || !floatOf(v[0]) || !floatOf(v[1]) || !floatOf(v[2]))
         throw std::runtime_error("gravity: expected three numbers");
-      settings->gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      settings->gravity = {*floatOf(v[0]), *floatOf(v[1]), *floatOf(v[2])};
     } else if (it.key() == "ignoreLayerCollisions") {
       if (!v.is_array()) throw std::runtime_error("ignoreLayerCollisions: expected a list of pairs");
       for (const nlohmann::json& pair : v) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
             !pair[1].is_number_integer())
           throw std::runtime_error("ignoreLayerCollisions: expected pairs of layers");
-        int a = pair[0].get<int>(), b = pair[1].get<int>();
+        int a = intOf(pair[0]).value_or(-1), b = intOf(pair[1]).value_or(-1);
         if (a < 0 || a > 31 || b < 0 || b > 31)
           throw std::runtime_error("ignoreLayerCollisions: layers are 0 to 31");
         settings->ignoredLayerPairs.emplace_back(a, b);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneFormat.h"
 
 namespace platform {
 
@@ -19,8 +20,9 @@ glm::vec4 colour(const json& j, const std::string& key) {
     throw Bad(key + ": expected [r, g, b] or [r, g, b, a]");
   glm::vec4 c(1.0f);
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw Bad(key + ": expected numbers");
-    const float v = j[i].get<float>();
+    auto n = floatOf(j[i]);
+    if (!n) throw Bad(key + ": expected numbers");
+    const float v = *n;
     if (!(v >= 0.0f && v <= 1.0f)) throw Bad(key + ": each component lies in 0..1");
     c[int(i)] = v;
   }
@@ -31,8 +33,9 @@ glm::vec3 emission(const json& j) {
   if (!j.is_array() || j.size() != 3) throw Bad("emission: expected [r, g, b]");
   glm::vec3 e;
   for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number() || !(j[i].get<float>() >= 0.0f)) throw Bad("emission: expected numbers of 0 or more");
-    e[int(i)] = j[i].get<float>();
+    auto n = floatOf(j[i]);
+    if (!n || !(*n >= 0.0f)) throw Bad("emission: expected numbers of 0 or more");
+    e[int(i)] = *n;
   }
   return e;
 }
@@ -44,8 +47,9 @@ void readChecker(const json& j, Material& m) {
     if (it.key() == "color") {
       m.checkerColor = colour(it.value(), "checker.color");
     } else if (it.key() == "tiles") {
-      if (!it.value().is_number() || !(it.value().get<float>() > 0.0f)) throw Bad("checker.tiles: expected a number above 0");
-      m.checkerTiles = it.value().get<float>();
+      auto n = floatOf(it.value());
+      if (!n || !(*n > 0.0f)) throw Bad("checker.tiles: expected a number above 0");
+      m.checkerTiles = *n;
     } else {
       throw Bad("checker: unknown key '" + it.key() + "'");
     }

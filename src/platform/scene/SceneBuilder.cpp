@@ -1,8 +1,10 @@
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneFormat.h"
@@ -12,7 +14,51 @@ namespace platform {
 
 using nlohmann::json;
 
+std::optional<float> floatOf(const json& j) {
+  if (!j.is_number()) return std::nullopt;
+  double d = j.get<double>();
+  // Checked before the cast: a double beyond float range has no float value.
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+  return float(d);
+}
+
+std::optional<int> intOf(const json& j) {
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return std::nullopt;
+    return int(j.get<uint64_t>());
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  int64_t v = j.get<int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return int(v);
+}
+
 namespace {
+
+// Scene files nest about 15 levels; the bound keeps the readers' recursion far from the stack's end.
+constexpr size_t kMaxDepth = 128;
+
+// The member a step leads to, if it was read.
+const json* member(const json* j, const json_reader::Step& s) {
+  if (!j) return nullptr;
+  if (s.isIndex) return j->is_array() && s.index < j->size() ? &(*j)[s.index] : nullptr;
+  if (!j->is_object()) return nullptr;
+  auto it = j->find(s.key);
+  return it == j->end() ? nullptr : &*it;
+}
+
+std::string stringMember(const json* j, const char* key, const std::string& otherwise) {
+  if (!j || !j->is_object()) return otherwise;
+  auto it = j->find(key);
+  return it != j->end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
+float fittingFloat(const json& j) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  auto f = floatOf(j);
+  if (!f) throw FieldError("number out of range: " + json_reader::describe(j));
+  return *f;
+}
 
 template <int N>
 glm::vec<N, float> vectorFromJson(const json& j) {
@@ -20,15 +66,21 @@ glm::vec<N, float> vectorFromJson(const json& j) {
   glm::vec<N, float> v;
   for (int i = 0; i < N; ++i) {
     if (!j[size_t(i)].is_number()) throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-    v[i] = j[size_t(i)].get<float>();
+    v[i] = fittingFloat(j[size_t(i)]);
   }
   return v;
 }
 
+int fittingInt(const json& j) {
+  auto i = intOf(j);
+  if (!i) throw FieldError("number out of range: " + json_reader::describe(j));
+  return *i;
+}
+
 EventArgument argumentFromJson(const json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) return fittingInt(j);
+  if (j.is_number()) return fittingFloat(j);
   if (j.is_string()) return j.get<std::string>();
   if (j.is_array() && j.size() == 2) return vectorFromJson<2>(j);
   throw FieldError("an event argument is a bool, a number, a string or [x, y]");
@@ -43,12 +95,8 @@ Value valueFromJson(const json& j, const FieldType& type, const ValueResolver& r
       return j.get<bool>();
     case FieldKind::Int:
       if (!j.is_number_integer()) throw FieldError("expected a whole number");
-      if (j.get<long long>() < std::numeric_limits<int>::min() || j.get<long long>() > std::numeric_limits<int>::max())
-        throw FieldError("number out of range");
-      return j.get<int>();
-    case FieldKind::Float:
-      if (!j.is_number()) throw FieldError("expected a number");
-      return j.get<float>();
+      return fittingInt(j);
+    case FieldKind::Float: return fittingFloat(j);
     case FieldKind::String:
       if (!j.is_string()) throw FieldError("expected a string");
       return j.get<std::string>();
@@ -131,11 +179,8 @@ class SceneBuilder {
 
   void build(const std::string& text) {
     json root;
-    try {
-      root = json::parse(text);
-    } catch (const json::parse_error& e) {
-      fail("", "", std::string("not valid JSON: ") + e.what());
-    }
+    json_reader::Failure failure;
+    if (!json_reader::parse(text, kMaxDepth, root, failure)) failAt(root, failure);
     if (!root.is_object()) fail("", "", "the file must hold a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& key = it.key();
@@ -171,6 +216,38 @@ class SceneBuilder {
     if (!objectPath.empty()) message += ": object '" + objectPath + "'";
     if (!field.empty()) message += ": field '" + field + "'";
     throw SceneError(message + ": " + what);
+  }
+
+  // Names the object and field the text failed in, from what was read before the failure.
+  [[noreturn]] void failAt(const json& partial, const json_reader::Failure& f) const {
+    const auto& w = f.where;
+    std::string objectPath, field;
+    if (!w.empty() && !w[0].isIndex && (w[0].key == "objects" || w[0].key == "templates")) {
+      std::string parentPath = w[0].key == "templates" ? "@" : "";
+      const json* list = member(&partial, w[0]);
+      for (size_t i = 1; i < w.size() && w[i].isIndex; ++i) {
+        const json* o = member(list, w[i]);
+        if (!o) break;  // the object itself could not be opened: its parent is named
+        std::string name = stringMember(o, "name", "#" + std::to_string(w[i].index));
+        objectPath = parentPath.empty() || parentPath == "@" ? parentPath + name : parentPath + "/" + name;
+        parentPath = objectPath;
+        if (++i >= w.size() || w[i].isIndex) break;
+        if (w[i].key == "children") {
+          list = member(o, w[i]);
+          continue;
+        }
+        field = w[i].key;
+        if (field == "components" && i + 1 < w.size() && w[i + 1].isIndex) {
+          const json* c = member(member(o, w[i]), w[i + 1]);
+          field = stringMember(c, "type", "component " + std::to_string(w[i + 1].index));
+          if (i + 2 < w.size() && !w[i + 2].isIndex) field += "." + w[i + 2].key;
+        }
+        break;
+      }
+    } else if (!w.empty() && !w[0].isIndex) {
+      field = w[0].key;
+    }
+    fail(objectPath, field, f.what);
   }
 
   void readList(const json& list, Object* parent, const std::string& parentPath, bool templates) {
@@ -268,12 +345,11 @@ void Engine::loadSceneList() {
   std::filesystem::path file = config_.assetDir / "scenes" / "scenes.json";
   std::ifstream in(file);
   if (!in) throw SceneError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
   json list;
-  try {
-    list = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file.string() + ": not valid JSON: " + e.what());
-  }
+  json_reader::Failure failure;
+  if (!json_reader::parse(text.str(), kMaxDepth, list, failure)) throw SceneError(file.string() + ": " + failure.what);
   if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
     throw SceneError(file.string() + ": needs a list 'scenes' of {name, file}");
   sceneNames_.clear();

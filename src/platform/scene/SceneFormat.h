@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct ValueResolver {
   std::function<std::shared_ptr<Asset>(std::type_index type, const std::string& name)> asset;
   std::function<const TypeInfo*(const std::string& name)> type;
 };
+
+/// The number as a float when it is one and fits (a double beyond float range has no float value).
+std::optional<float> floatOf(const nlohmann::json& json);
+/// The number as an int when it is a whole number that fits.
+std::optional<int> intOf(const nlohmann::json& json);
 
 /// Converts JSON to a field value of the given type; throws FieldError with a short reason.
 Value valueFromJson(const nlohmann::json& json, const FieldType& type, const ValueResolver& resolve);

@@ -1,6 +1,6 @@
 #include "platform/store/SettingsFile.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/JsonReader.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -21,6 +21,8 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr int kFormat = 1;
+// The format nests two levels; anything much deeper is not a settings file.
+constexpr std::size_t kMaxDepth = 8;
 
 std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -80,8 +82,9 @@ std::optional<float> asFloat(const Json& v) {
 }
 
 ReadResult decode(const std::string& text, std::size_t maxKeyBytes) {
-  Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return bad("not valid JSON");
+  Json root;
+  json_reader::Failure failure;
+  if (!json_reader::parse(text, kMaxDepth, root, failure)) return bad(failure.what);
   if (!root.is_object()) return bad("the top level is not an object");
 
   const Json* ints = nullptr;
@@ -90,7 +93,7 @@ ReadResult decode(const std::string& text, std::size_t maxKeyBytes) {
   for (const auto& [name, member] : root.items()) {
     if (name == "format") {
       auto format = asInt32(member);
-      if (!format || *format != kFormat) return bad("unknown format " + member.dump());
+      if (!format || *format != kFormat) return bad("unknown format " + json_reader::describe(member));
       haveFormat = true;
     } else if (name == "ints" || name == "floats") {
       if (!member.is_object()) return bad(quoted(name) + " is not an object");
@@ -118,7 +121,7 @@ ReadResult decode(const std::string& text, std::size_t maxKeyBytes) {
       }
       if (!value)
         return bad(quoted(key) + " is not a " + (isInt ? "32-bit integer" : "finite 32-bit float") +
-                   ": " + v.dump().substr(0, 48));
+                   ": " + json_reader::describe(v));
       if (!r.values.emplace(key, *value).second)
         return bad(quoted(key) + " is both an integer and a float");
     }

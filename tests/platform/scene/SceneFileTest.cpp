@@ -39,13 +39,40 @@ TEST(SceneFile, FieldsOfEveryKindAreRead) {
   EXPECT_FALSE(hub->enabled());
 }
 
+// Objects nested `depth` deep through their children, each named "n".
+std::string nestedObjects(int depth) {
+  std::string text = R"({ "objects": [ )";
+  for (int i = 0; i < depth; ++i) text += R"({ "name": "n", "children": [ )";
+  for (int i = 0; i < depth; ++i) text += "] }";
+  return text + "] }";
+}
+
 TEST(SceneFile, RefusedFilesNameTheFileObjectAndFieldAndStartNothing) {
   struct Case {
     const char* what;
-    const char* text;
+    std::string text;
     std::vector<std::string> mentions;
   };
+  const std::string digits400(400, '9');
   const Case cases[] = {
+      {"number beyond double range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "speed": 1e400 } ] } ] })",
+       {"Bad.json", "'A'", "Linker.speed", "number out of range: 1e400"}},
+      {"400-digit integer", R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [
+          { "type": "Recorder" }, { "type": "Linker", "count": )" + digits400 + " } ] } ] } ] }",
+       {"'A/B'", "Linker.count", "number out of range: 9999"}},
+      {"float beyond float range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "speed": 1e39 } ] } ] })",
+       {"'A'", "Linker.speed", "out of range"}},
+      {"integer beyond 64 bits", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "count": 18446744073709551615 } ] } ] })",
+       {"Linker.count", "out of range"}},
+      {"position beyond float range", R"({ "objects": [ { "name": "A", "position": [0, -1e39, 0] } ] })",
+       {"'A'", "'position'", "out of range"}},
+      {"listener argument beyond float range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker",
+          "onFire": [ { "target": "A", "component": "Linker", "operation": "SetSpeed", "argument": 1e39 } ] } ] } ] })",
+       {"Linker.onFire", "out of range"}},
+      {"template number beyond double range", R"({ "objects": [], "templates": [ { "name": "T", "scale": [1, 1, -1e999] } ] })",
+       {"'@T'", "'scale'", "out of range"}},
+      {"children nested 10,000 deep", nestedObjects(10000), {"Bad.json", "object 'n/n/n/n", "nested deeper than"}},
+      {"bad JSON inside an object", R"({ "objects": [ { "name": "A", "tag": tru } ] })", {"'A'", "'tag'", "not valid JSON"}},
       {"bad JSON", R"({ "objects": [ )", {"Bad.json", "not valid JSON"}},
       {"unknown type", R"({ "objects": [ { "name": "A", "children": [ { "name": "B",
           "components": [ { "type": "Nope" } ] } ] } ] })", {"Bad.json", "'A/B'", "unknown component type 'Nope'"}},
@@ -82,6 +109,7 @@ TEST(SceneFile, RefusedFilesNameTheFileObjectAndFieldAndStartNothing) {
       ADD_FAILURE() << "accepted";
     } catch (const SceneError& e) {
       for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 1000u) << e.what();
     }
     EXPECT_TRUE(t.take().empty()) << "nothing of the refused file ran, nothing of the old one stopped";
     EXPECT_EQ(t.engine.sceneName(), "Old");

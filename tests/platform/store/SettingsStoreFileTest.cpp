@@ -126,6 +126,9 @@ TEST_F(SettingsStoreFileTest, BadFilesAreSetAsideAndTheGameStartsWithDefaults) {
       {"file over 1 MiB",
        paddedTo(R"({"format":1,"ints":{"CurrentLevel":5}})", SettingsStore::kMaxFileBytes + 1)},
       {"deep nesting", R"({"format":1,"ints":{"CurrentLevel":5},"x":)" + deep + "}"},
+      {"deep nesting as a value", R"({"format":1,"ints":{"CurrentLevel":5,"x":)" + deep + "}}"},
+      {"deep nesting as the format", R"({"format":)" + deep + R"(,"ints":{"CurrentLevel":5}})"},
+      {"deep nesting at the top", deep},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +150,7 @@ TEST_F(SettingsStoreFileTest, BadFilesAreSetAsideAndTheGameStartsWithDefaults) {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_NE(lines[0].find(storeFile(folder).string()), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+      EXPECT_LT(lines[0].size(), 600u) << "the bad value is quoted whole";
 
       store.setInt("CurrentLevel", 3);
       ASSERT_TRUE(store.flush());
