@@ -393,6 +393,9 @@ void Engine::loadSceneText(const std::string& fileLabel, const std::string& text
     discardStaged(builder.staged());
     throw;
   }
+  // Objects destroyed before a load at once (two loads before the first frame) go now: left
+  // for the end of the next frame, they would start against the scene this load removes.
+  destroyPending();
   if (settings_) settings_->flush();
   if (beforeSceneLoad) beforeSceneLoad();
   unloadScene();

@@ -138,6 +138,19 @@ TEST(SceneFile, LoadingReplacesTheSceneButSurvivorsStay) {
   EXPECT_EQ(t.take(), (Journal{"New.start", "Keep.update", "New.update"}));
 }
 
+TEST(SceneFile, ALoadAtOnceFinishesTheDestructionAskedForBeforeIt) {
+  TestEngine t;
+  t.load(R"({ "objects": [ { "name": "Old", "components": [ { "type": "Recorder" } ] } ] })", "First");
+  t.engine.dontDestroyOnLoad(t.engine.find("Old"));
+  t.engine.destroy(t.engine.find("Old"));
+  t.take();
+  t.load(R"({ "objects": [ { "name": "New", "components": [ { "type": "Recorder" } ] } ] })", "Second");
+  t.frames(1);
+  EXPECT_EQ(t.take(), (Journal{"Old.disable", "Old.destroy", "New.awake", "New.enable", "New.start", "New.update"}))
+      << "a destroyed survivor never starts in the scene that replaced its own";
+  EXPECT_FALSE(t.engine.find("Old"));
+}
+
 TEST(SceneFile, ADeferredLoadHappensAtTheEndOfTheFrame) {
   TestEngine t;
   t.load(R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder" } ] } ] })", "Demo");
