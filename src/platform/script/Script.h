@@ -58,7 +58,7 @@ struct ScriptExpression {
 enum class CommandKind {
   Input,         ///< one input event (key, axis, button, mouse, touch, pad, focus)
   KeyTap,        ///< key down, one frame, key up
-  Tap,           ///< primary pointer down and up at a point, a few frames apart
+  Tap,           ///< a free finger down and up at a point, a few frames apart
   Drag,          ///< a finger dragged between two points over time
   TapObject,     ///< tap at an object's screen point
   ClickUi,       ///< tap at the centre of a UI element

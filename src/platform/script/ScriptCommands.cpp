@@ -21,13 +21,16 @@ using Context = CommandContext;
 // Script gestures use touch devices of their own, so they never collide with a script's fingers.
 constexpr int64_t kStickDevice = -101;
 constexpr int64_t kLookDevice = -102;
+constexpr int64_t kTapDevice = -103;
 /// A tap is released this many frames after the press.
 constexpr int kTapHoldFrames = 2;
 
+// A finger of its own rather than the mouse: the pointer model ignores the mouse while a finger
+// is down, and a script may hold one (the stick, touch down).
 ScriptActivities::Ptr tapAt(glm::vec2 px) {
   std::vector<std::vector<InputEvent>> beats(kTapHoldFrames + 1);
-  beats.front().push_back(InputEvent::mouseButtonDown(MouseButton::Left, px));
-  beats.back().push_back(InputEvent::mouseButtonUp(MouseButton::Left, px));
+  beats.front().push_back(InputEvent::fingerDown(0, px, kTapDevice));
+  beats.back().push_back(InputEvent::fingerUpAt(0, px, kTapDevice));
   return Act::beats(std::move(beats));
 }
 

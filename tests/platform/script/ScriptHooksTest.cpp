@@ -120,6 +120,35 @@ TEST(ScriptHooks, StickPressesAtItsCentreAndHoldsTheDeflection) {
   EXPECT_EQ(last.back().frame - last[last.size() - 2].frame, 31);
 }
 
+TEST(ScriptHooks, TapsUseAFreeFingerWhileTheScriptHoldsOne) {
+  struct Case {
+    const char* hold;
+    const char* tap;
+    glm::vec2 at;
+  };
+  const Case cases[] = {
+      {"stick 0 1", "tap 0.5 0.5", {640, 360}},
+      {"touch down 4 0.9 0.9", "tap 0.5 0.5", {640, 360}},
+      {"stick 0 1", "tap-object Marks/Near", {740, 360}},
+      {"touch down 4 0.9 0.9\nframes 1", "click-ui Marks/Near", {100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hold) + " / " + c.tap);
+    HookedGame game;
+    ScriptEnvironment env = game.environment();
+    env.hooks.moveStick = [](Engine&) { return std::optional<StickArea>(StickArea{{200, 150}, 50}); };
+    env.hooks.worldToScreen = toScreen;
+    env.hooks.uiClickPoint = [](Engine&, Object&) { return UiClickTarget{glm::vec2(100, 50), ""}; };
+    ScriptResult r = game.run(std::string(c.hold) + "\n" + c.tap + "\nframes 1", env);
+    ASSERT_EQ(r.exitCode(), 0) << r.message;
+    std::vector<TouchPhase> atTap;
+    for (const auto& e : game.log->entries)
+      if (e.position == c.at) atTap.push_back(e.phase);
+    EXPECT_EQ(atTap, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(game.probe<script_probes::PointerCounter>("Pad").maxTouches, 2) << "the held finger stays down";
+  }
+}
+
 TEST(ScriptHooks, LookDragsAcrossTheTouchLookArea) {
   HookedGame game;
   ScriptEnvironment env = game.environment();
