@@ -136,7 +136,7 @@ TEST(ScriptHooks, TapsUseAFreeFingerWhileTheScriptHoldsOne) {
     SCOPED_TRACE(std::string(c.hold) + " / " + c.tap);
     HookedGame game;
     ScriptEnvironment env = game.environment();
-    env.hooks.moveStick = [](Engine&) { return std::optional<StickArea>(StickArea{{200, 150}, 50}); };
+    env.hooks.moveStick = [](Engine&, const ScriptVocabulary&) { return std::optional<StickArea>(StickArea{{200, 150}, 50}); };
     env.hooks.worldToScreen = toScreen;
     env.hooks.uiClickPoint = [](Engine&, Object&) { return UiClickTarget{glm::vec2(100, 50), ""}; };
     ScriptResult r = game.run(std::string(c.hold) + "\n" + c.tap + "\nframes 1", env);
