@@ -2,7 +2,7 @@
 
 #include "platform/object/Object.h"
 #include "platform/physics/ControllerHit.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsData.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Math.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsData.h"
 
 namespace platform {
 

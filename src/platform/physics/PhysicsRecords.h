@@ -2,7 +2,7 @@
 
 // Private to platform/physics: what the world keeps per collider, body and controller.
 #include "platform/physics/BulletWorld.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsData.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 

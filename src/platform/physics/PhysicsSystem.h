@@ -17,7 +17,6 @@ class Collider;
 class Component;
 class Engine;
 class Rigidbody;
-class TypeRegistry;
 struct CollisionFlags;
 
 /// What a query hit.
@@ -114,9 +113,5 @@ class PhysicsSystem : public System {
   bool structureDirty_ = false;
   bool unloading_ = false;
 };
-
-/// Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody and
-/// CharacterController (and their base Collider) with their fields.
-void registerPhysicsTypes(TypeRegistry& types);
 
 }  // namespace platform

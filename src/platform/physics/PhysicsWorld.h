@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsData.h"
 
 #include <memory>
 #include <optional>

@@ -8,7 +8,7 @@ target_sources(platform PRIVATE
   physics/ControllerSet.cpp
   physics/LayerMatrix.cpp
   physics/MeshCollider.cpp
-  physics/PhysicsRegistration.cpp
+  physics/PhysicsTypes.cpp
   physics/PhysicsRegistry.cpp
   physics/PhysicsSettings.cpp
   physics/PhysicsSystem.cpp
