@@ -4,7 +4,6 @@
 // faster than real time on one core (`taskset -c 3 build/bench/player_bench`).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/script/InputText.h"
 #include "platform/script/ScriptParser.h"
 #include "platform/store/SettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,18 +28,7 @@ using platform::Engine;
 using platform::Script;
 using platform::ScriptCommand;
 
-struct DataDir {
-  std::filesystem::path path;
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doors52-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-    path = pattern;
-  }
-  ~DataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
+using testing_support::TempFolder;
 
 /// The recorded session: its set-up, then frames of input events and frame times.
 struct Session {
@@ -62,9 +51,9 @@ struct Session {
 };
 
 /// An engine set up as the session starts: its settings, then the scene it names.
-std::unique_ptr<Engine> start(const Session& session, const DataDir& data) {
+std::unique_ptr<Engine> start(const Session& session, const TempFolder& data) {
   platform::EngineConfig config;
-  config.dataDir = data.path;
+  config.dataDir = data.path();
   config.seed = session.seed;
   auto engine = std::make_unique<Engine>(config);
   platform::installPlatform(*engine);
@@ -116,7 +105,7 @@ void BM_MinuteOfPlay(benchmark::State& state) {
   bool asRecorded = false;
   for (auto _ : state) {
     state.PauseTiming();
-    DataDir data;
+    TempFolder data("bench");
     std::unique_ptr<Engine> engine = start(session, data);
     state.ResumeTiming();
     played = play(*engine, session);

@@ -4,7 +4,6 @@
 // in play.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Core.h"
+#include "support/TempFolder.h"
 
 namespace scene_tests {
 
@@ -27,29 +27,16 @@ using platform::Engine;
 using platform::ObjectRef;
 using platform::Vec3;
 
-/// A temp folder for the settings store, removed afterwards.
-struct DataDir {
-  std::filesystem::path path;
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doors52-scenes-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-    path = pattern;
-  }
-  ~DataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 /// The game's engine on the shipped assets: Menu first (SaveFile), then Place, as in play.
 struct Game : ::testing::Test {
-  DataDir data;
+  /// The settings store's folder.
+  testing_support::TempFolder data{"scenes"};
   std::unique_ptr<Engine> engine;
 
   Game() {
     platform::setLogEcho(false);
     platform::EngineConfig config;
-    config.dataDir = data.path;
+    config.dataDir = data.path();
     engine = std::make_unique<Engine>(config);
     platform::installPlatform(*engine);
     registerGameTypes(engine->types());

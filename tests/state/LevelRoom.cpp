@@ -59,17 +59,6 @@ const char* const kAssets = R"(
 
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "doors52-room-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-  path = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 std::string placeScene() {
   std::string s = "{";
   s += kAssets;
@@ -186,17 +175,17 @@ Room::Room(const Options& options) {
   platform::setLogEcho(false);
   platform::EngineConfig config;
   if (options.scenes == Scenes::TestRoom) {
-    std::filesystem::create_directories(dir_.path / "assets" / "scenes");
+    std::filesystem::create_directories(dir_.path() / "assets" / "scenes");
     auto write = [&](const char* name, const std::string& text) {
-      std::ofstream(dir_.path / "assets" / "scenes" / name) << text;
+      std::ofstream(dir_.path() / "assets" / "scenes" / name) << text;
     };
     write("scenes.json", R"({ "scenes": [ { "name": "Menu", "file": "menu.json" },
                                           { "name": "Place", "file": "place.json" } ] })");
     write("menu.json", menuScene());
     write("place.json", placeScene());
-    config.assetDir = dir_.path / "assets";
+    config.assetDir = dir_.path() / "assets";
   }
-  config.dataDir = dir_.path / "data";
+  config.dataDir = dir_.path() / "data";
   config.seed = options.seed;
   engine_ = std::make_unique<platform::Engine>(config);
   platform::installPlatform(*engine_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Engine.h"
+#include "support/TempFolder.h"
 
 class Core;
 class PlayerController;
@@ -16,15 +17,6 @@ class PlayerUI;
 class SaveFile;
 
 namespace level_room {
-
-/// A fresh folder under the system's temp folder, removed with everything in it.
-struct TempDir {
-  std::filesystem::path path;
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
 
 /// The scene text of the test level scene and of the menu.
 std::string placeScene();
@@ -72,7 +64,7 @@ class Room {
   bool hasStored(const char* key) const;
 
  private:
-  TempDir dir_;
+  testing_support::TempFolder dir_{"room"};
   std::unique_ptr<platform::Engine> engine_;
 };
 

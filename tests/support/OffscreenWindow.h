@@ -1,7 +1,8 @@
 #pragma once
 
 // A hidden window with a GL context through SDL's offscreen driver (no display needed), shared
-// by every test of a suite. Where no context can be made at all the tests skip, saying why.
+// by every test of a suite. Where no context can be made at all the tests skip, saying why (or
+// fail, where DOORS_REQUIRE_GL=1).
 
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/Window.h"
+#include "support/GlRequired.h"
 
 namespace testing_support {
 
@@ -34,7 +36,7 @@ class OffscreenWindowSuite : public ::testing::Test {
   }
   static void TearDownTestSuite() { window_.reset(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context can be created here: " << skipReason_;
+    if (!window_) DOORS_WITHOUT_GL("no GL context can be created here: " << skipReason_);
   }
 
   static inline std::unique_ptr<platform::Window> window_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/OffscreenWindow.h"
+#include "support/TempFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -32,12 +33,6 @@ namespace {
 
 constexpr glm::ivec2 kSize{320, 180};
 
-std::filesystem::path outputDir() {
-  const auto dir = std::filesystem::temp_directory_path() / "doors-render-test";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 Image readPng(const std::filesystem::path& file) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
@@ -56,7 +51,7 @@ class OffscreenRender : public testing_support::OffscreenWindowSuite<kSize.x, kS
 
   void SetUp() override {
     OffscreenWindowSuite::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     registerCameraTypes(engine.types());
     registerRenderTypes(engine.types());
     addRenderSections(engine);
@@ -68,7 +63,7 @@ class OffscreenRender : public testing_support::OffscreenWindowSuite<kSize.x, kS
 
   // Runs one frame and returns its picture, as written to and read back from a PNG.
   Image shoot(const std::string& name) {
-    const auto file = outputDir() / (name + ".png");
+    const auto file = output.path() / (name + ".png");
     std::filesystem::remove(file);
     render->requestScreenshot(file);
     engine.frame(1.0 / 60.0, 0);
@@ -91,6 +86,8 @@ class OffscreenRender : public testing_support::OffscreenWindowSuite<kSize.x, kS
     return rgb(image.at(p.x, p.y));
   }
 
+  /// Where the pictures go: a folder of this test's own, as suites may run side by side.
+  testing_support::TempFolder output{"render"};
   Engine engine;
   RenderSystem* render = nullptr;
 };
@@ -183,7 +180,7 @@ TEST_F(OffscreenRender, RenderersFollowTheirMaterialEnabledFlagAndObject) {
 }
 
 TEST_F(OffscreenRender, ScreenshotToAnUnwritablePlaceIsReportedNotFatal) {
-  render->requestScreenshot(outputDir() / "missing-folder" / "x.png");
+  render->requestScreenshot(output.path() / "missing-folder" / "x.png");
   engine.frame(1.0 / 60.0, 0);
   EXPECT_NE(render->lastScreenshotError().find("missing-folder"), std::string::npos);
   window_->swap();

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "support/Recorder.h"
+#include "support/TempFolder.h"
 
 using namespace platform;
 using testing_support::Journal;
@@ -179,9 +178,9 @@ TEST(BoundEvents, ListenersRunInOrderWithTheirArguments) {
 }
 
 TEST(SceneFile, ASceneLoadFlushesTheSettingsStoreFirst) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("doors52-engine-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
   {
+    testing_support::TempFolder temp("engine");
+    const std::filesystem::path& folder = temp.path();
     EngineConfig config;
     config.dataDir = folder;
     Engine engine(config);
@@ -192,7 +191,6 @@ TEST(SceneFile, ASceneLoadFlushesTheSettingsStoreFirst) {
     SettingsStore after(folder);
     EXPECT_EQ(after.getInt("CurrentLevel"), 7);
   }
-  std::filesystem::remove_all(folder);
   Engine none;
   EXPECT_THROW(none.settings(), std::logic_error);
 }

@@ -28,7 +28,7 @@ class AutomationWindow : public testing_support::OffscreenWindowSuite<kSize.x, k
  protected:
   void SetUp() override {
     OffscreenWindowSuite::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     setLogEcho(false);
   }
   void TearDown() override { setLogEcho(true); }

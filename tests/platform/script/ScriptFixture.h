@@ -3,7 +3,6 @@
 // An engine on the probe scenes with Input, a settings store in a fresh folder and a loop that
 // runs a script to its end at a fixed frame time.
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -19,31 +18,14 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/store/SettingsStore.h"
 #include "scripts/ScriptProbes.h"
+#include "support/TempFolder.h"
 
 namespace script_testing {
 
-/// A fresh folder under the system temp folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doors52-script-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 struct Game {
-  TempFolder folder;
+  TempFolder folder{"script"};
   platform::Engine engine;
   platform::Input& input;
   platform::SettingsStore& settings;

@@ -1,5 +1,5 @@
 #include "platform/store/SettingsStore.h"
-#include "platform/store/TestFolder.h"
+#include "platform/store/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ bool receive(int fd, std::int32_t& value) { return ::read(fd, &value, sizeof val
 }
 
 TEST(SettingsStoreCrash, AKillAtAnyMomentLeavesAFileThatLoadsWithAWrittenValue) {
-  TestFolder folder;
+  TempFolder folder("store");
   constexpr int kRounds = 200;
   std::mt19937 random(52);
   // The kill waits for a few finished writes, then a random part of the writer's own period, so

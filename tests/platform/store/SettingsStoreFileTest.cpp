@@ -1,6 +1,6 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/store/TestFolder.h"
+#include "platform/store/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ class SettingsStoreFileTest : public ::testing::Test {
   }
   void TearDown() override { platform::setLogEcho(true); }
 
-  fs::path storeFile(const TestFolder& folder) const { return folder.path() / SettingsStore::kFileName; }
+  fs::path storeFile(const TempFolder& folder) const { return folder.path() / SettingsStore::kFileName; }
 };
 
 // ---- files written by hand or by other versions ----
@@ -80,7 +80,7 @@ TEST_F(SettingsStoreFileTest, HandWrittenFilesAtTheLimitsLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder folder;
+    TempFolder folder("store");
     writeBytes(storeFile(folder), c.bytes);
     SettingsStore store(folder.path());
     EXPECT_EQ(store.loadStatus(), Status::Loaded);
@@ -132,7 +132,7 @@ TEST_F(SettingsStoreFileTest, BadFilesAreSetAsideAndTheGameStartsWithDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder folder;
+    TempFolder folder("store");
     writeBytes(storeFile(folder), c.bytes);
     platform::clearRecentLog();
     {
@@ -163,7 +163,7 @@ TEST_F(SettingsStoreFileTest, BadFilesAreSetAsideAndTheGameStartsWithDefaults) {
 }
 
 TEST_F(SettingsStoreFileTest, AFolderInPlaceOfTheFileIsSetAsideWhole) {
-  TestFolder folder;
+  TempFolder folder("store");
   fs::create_directory(storeFile(folder));
   writeBytes(storeFile(folder) / "inside", "kept");
   SettingsStore store(folder.path());
@@ -176,7 +176,7 @@ TEST_F(SettingsStoreFileTest, AFolderInPlaceOfTheFileIsSetAsideWhole) {
 }
 
 TEST_F(SettingsStoreFileTest, EarlierSetAsideFilesAreNeverOverwritten) {
-  TestFolder folder;
+  TempFolder folder("store");
   const std::vector<std::string> bad = {"first {", "second {", "third {"};
   for (const auto& bytes : bad) {
     writeBytes(storeFile(folder), bytes);
@@ -190,7 +190,7 @@ TEST_F(SettingsStoreFileTest, EarlierSetAsideFilesAreNeverOverwritten) {
 }
 
 TEST_F(SettingsStoreFileTest, TempFilesOfCrashedWritersAreRemovedAtOpen) {
-  TestFolder folder;
+  TempFolder folder("store");
   pid_t gone = ::fork();
   ASSERT_GE(gone, 0);
   if (gone == 0) ::_exit(0);
@@ -243,7 +243,7 @@ TEST_F(SettingsStoreFileTest, AFailedWriteIsLoggedOnceAndKeepsTheValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder folder;
+    TempFolder folder("store");
     const fs::path data = folder.path() / "data";
     {
       SettingsStore first(data);
@@ -283,7 +283,7 @@ TEST_F(SettingsStoreFileTest, AFailedWriteIsLoggedOnceAndKeepsTheValues) {
 }
 
 TEST_F(SettingsStoreFileTest, AStoreTooBigForItsFileIsNotWritten) {
-  TestFolder folder;
+  TempFolder folder("store");
   SettingsStore store(folder.path());
   store.setInt("Level", 1);
   ASSERT_TRUE(store.flush());

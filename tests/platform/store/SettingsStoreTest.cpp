@@ -1,6 +1,6 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/store/TestFolder.h"
+#include "platform/store/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { platform::setLogEcho(true); }
 
-  TestFolder dir;
+  TempFolder dir{"store"};
 };
 
 // ---- persistence ----
@@ -231,7 +231,7 @@ TEST_F(SettingsStoreTest, CodeCannotStoreWhatTheFileCouldNotHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder folder;
+    TempFolder folder("store");
     platform::clearRecentLog();
     {
       SettingsStore store(folder.path());

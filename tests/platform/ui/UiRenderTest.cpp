@@ -7,6 +7,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "UiFixture.h"
+#include "support/GlRequired.h"
 
 using namespace platform;
 using ui_testing::box;
@@ -64,7 +65,7 @@ bool near(glm::u8vec4 p, glm::u8vec4 want, int tolerance = 8) {
 TEST(UiRender, ShapesAndLabelsLandOnTheirPixelsInHierarchyOrder) {
   const int w = 320, h = 240;
   OffscreenGl gl(w, h);
-  if (!gl.ok()) GTEST_SKIP() << "no offscreen GL here: " << gl.error();
+  if (!gl.ok()) DOORS_WITHOUT_GL("no offscreen GL here: " << gl.error());
 
   testing_support::TestEngine t;
   registerUiTypes(t.engine.types());
