@@ -7,4 +7,5 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualJoystick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualTouchZone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorldPress.cpp
 )

@@ -2,5 +2,5 @@
 
 namespace platform { class TypeRegistry; }
 
-/// Registers the overlay folder's components with their fields and operations.
+/// Registers the overlay folder's components: PlayerUI, Ads, SwitchLook, Shortcut, ShortcutKeys.
 void registerOverlayTypes(platform::TypeRegistry& types);

@@ -1,4 +1,6 @@
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OverlayTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shortcut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SwitchLook.cpp
 )

@@ -1,6 +1,7 @@
 #include "player/PlayerController.h"
 
 #include "controls/FpsCamera.h"
+#include "controls/WorldPress.h"
 #include "devices/ButtonTrigger.h"
 #include "overlay/PlayerUI.h"
 #include "platform/anim/Animation.h"
@@ -92,10 +93,12 @@ void PlayerController::releaseSpikes(const std::vector<Ref<Rigidbody>>& group) {
 }
 
 void PlayerController::onGui() {
-  // The pass runs several times in the frame of a press; the gate lets only the first act.
-  const GuiFacts facts = UiSystem::guiOf(engine());
-  if (!facts.pointerDown || !(_time > kTapGate)) return;
+  // A press that a control took (a button, the stick, an open panel) is that control's alone,
+  // and it leaves the gate as it was. The pass runs several times in the frame of a press; the
+  // gate lets only the first act.
+  if (!worldPress(engine()) || !(_time > kTapGate)) return;
   _time = 0;
+  const GuiFacts facts = UiSystem::guiOf(engine());
   const Ray ray = Camera::main(engine())->screenPointToRay(facts.pointerPosition);
   std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction);
   if (!hit) return;

@@ -71,7 +71,8 @@ class PlayerController : public platform::Component {
   void update() override;
   /// A zone entered the player's trigger capsule or character controller.
   void onTriggerEnter(platform::Collider& other) override;
-  /// Taps: a press more than 0.2 s after the last counted one casts a ray from the main camera.
+  /// Taps: a press on the world (not on a control) more than 0.2 s after the last counted one
+  /// casts a ray from the main camera.
   void onGui() override;
 
  private:

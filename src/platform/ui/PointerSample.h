@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/object/Math.h"
+#include "platform/object/Ref.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ struct PointerSample {
 };
 
 /// The primary pointer as the immediate-mode GUI pass reads it. Raw: a press that a UI element
-/// took is still a press here, so game code can cast its tap rays over the whole screen.
+/// took is still a press here, so game code can cast its tap rays over the whole screen;
+/// `pressHit` says which element took it, so game code can tell a press on a control apart.
 struct GuiFacts {
   /// The primary pointer went down this frame.
   bool pointerDown = false;
@@ -30,6 +32,9 @@ struct GuiFacts {
   bool pointerHeld = false;
   /// Screen pixels, origin bottom-left, y up; the last known position.
   Vec2 pointerPosition{0};
+  /// In the frame of a press: the topmost element catching taps under it (as the screen was laid
+  /// out before the press was routed); null over empty screen and in every other frame.
+  ObjectRef pressHit;
 };
 
 }  // namespace platform

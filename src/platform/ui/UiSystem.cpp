@@ -169,6 +169,7 @@ void UiSystem::pointer(Engine& engine) {
   facts.pointerUp = primary && primary->releasedThisFrame;
   facts.pointerHeld = primary && primary->down;
   if (primary) facts.pointerPosition = primary->position;
+  facts.pressHit = facts.pointerDown ? topmost(drawList(engine), primary->position).element : ObjectRef{};
 
   // Hooks may move or switch elements: the hit test of each event sees the layout as it is then.
   PointerRouter::HitTest hitTest = [&](Vec2 p) { return topmost(drawList(engine), p); };

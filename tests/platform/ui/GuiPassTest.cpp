@@ -84,3 +84,16 @@ TEST(GuiPass, WithoutAUiSystemThereIsNoPointer) {
   GuiFacts f = UiSystem::guiOf(t.engine);
   EXPECT_FALSE(f.pointerDown || f.pointerUp || f.pointerHeld);
 }
+
+TEST(GuiPass, ThePressNamesTheElementThatTookItInItsFrameOnly) {
+  GuiPass t;
+  t.step({press(1, {150, 150})});
+  EXPECT_EQ(t.lastFrame().pressHit, t.engine.find("UI/Jump"));
+  t.step({hold(1, {160, 170})});
+  EXPECT_FALSE(t.lastFrame().pressHit) << "only in the frame of the press";
+  t.step({lift(1, {160, 170})});
+  t.step({press(1, {600, 600})});
+  GuiFacts f = t.lastFrame();
+  EXPECT_TRUE(f.pointerDown);
+  EXPECT_FALSE(f.pressHit) << "a press over empty screen";
+}
