@@ -36,14 +36,6 @@ REFRESH_TYPES = "build/tests/scene_types_dump > scripts/scenes/types.json"
 NOT_REGISTERED_YET = {
     # component types
     "AnimationEvents", "keypad",
-    # operations
-    "PlayerUI.CameraThird", "PlayerUI.Hint", "PlayerUI.Menu", "PlayerUI.Music", "PlayerUI.Sensivity",
-    "PlayerUI.Settings", "PlayerUI.SkipLevel", "PlayerUI.Sound",
-    "Menu.BtnClick", "Menu.Music", "Menu.Sound",
-    # fields
-    "Menu._audioClick", "Menu._background", "Menu._btn", "Menu._btn2", "Menu._camera", "Menu._lvlBtn",
-    "Menu._music", "Menu._player", "Menu._player2", "Menu._sound", "Menu._textContinue", "Menu._textNewGame",
-    "Menu._win",
     # operations animation clips call
     "event DoorClose", "event DoorOpen", "event StepJump", "event StepSound",
 }

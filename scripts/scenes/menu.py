@@ -2,20 +2,26 @@
 
 A small 3D set in front of the menu camera (a closed door while the game is unfinished, an open
 one with golden light once it is finished, and the push button that level 28 asks for) and the
-screen: title, play button with its two labels, the extra button of level 35, music and sound.
-The level select comes with the full menu.
+screen: title, play button with its two labels, the level select, the start-over entry that asks
+first, the extra button of level 35, music and sound.
+
+The level select shows all 52 buttons at once in 4 rows of 13: a button is 100 canvas units
+square, 67 pixels at 1280 x 720 and still 48 at 800 x 600, and the grid fits a phone held sideways.
 """
 
 from scenelib import Asset, Listener, Obj, Scene
 
 import overlay
-from overlay import ACCENT, BOTTOM_LEFT, TOP_LEFT, button, label
+from overlay import ACCENT, BOTTOM_LEFT, CENTRE, GREY, PANEL, TOP_LEFT, WHITE, button, image, label, music_icon, \
+    shortcut, speaker_icon, switch
 from place import BUILTIN_SOUNDS, save_file
 
 # The set is turned to face the camera, so the push button's local positions (rest and pressed,
 # written by the menu) lie in front of it, low and a little to the left.
 SET_YAW = 180
 PUSH_BUTTON_REST = (0.94, -1.74, -8.36)
+LEVELS = 52
+COLUMNS, ROWS, TILE, GAP = 13, 4, 100, 16
 
 PALETTE = {
     "MenuFloor": {"color": [0.3, 0.32, 0.38], "checker": {"color": [0.24, 0.26, 0.3], "tiles": 6}},
@@ -74,18 +80,69 @@ def build():
     # Screen.
     canvas = s.root(Obj("Menu UI"))
     canvas.comp("Canvas", renderMode="overlay", referenceResolution=overlay.REFERENCE, matchWidthOrHeight=0.5)
+    canvas.comp("ShortcutKeys")
     menu = s.root(Obj("Menu"))
+
+    def clicks(*listeners):
+        """A control's listeners, after the menu's click."""
+        return [Listener(click, "AudioSource", "Play")] + list(listeners)
+
     label(canvas, "Title", "52 DOORS", 130, "topLeft", anchor=TOP_LEFT, position=(90, -70), box=(1000, 160))
-    play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 300), (520, 150), [Listener(menu, "Menu", "Continue")],
+    play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 420), (610, 150), [Listener(menu, "Menu", "Continue")],
                   color=ACCENT)
     new_game = label(play, "NewGame", "New game", 60)
     cont = label(play, "Continue", "Continue", 60, active=False)
-    extra = button(canvas, "Extra", "?", BOTTOM_LEFT, (650, 315), (120, 120), [Listener(menu, "Menu", "BtnClick")],
+    shortcut(play, "return", "start")
+    extra = button(canvas, "Extra", "?", BOTTOM_LEFT, (730, 435), (120, 120), [Listener(menu, "Menu", "BtnClick")],
                    active=False, text_size=64)
-    music_btn = button(canvas, "Music", "Music", BOTTOM_LEFT, (90, 120), (250, 110), [Listener(menu, "Menu", "Music")])
-    sound_btn = button(canvas, "Sound", "Sound", BOTTOM_LEFT, (360, 120), (250, 110), [Listener(menu, "Menu", "Sound")])
+    levels_btn = button(canvas, "Levels", "Levels", BOTTOM_LEFT, (90, 290), (300, 110), [])
+    start_over = button(canvas, "NewGame", "New game", BOTTOM_LEFT, (400, 290), (300, 110), [], active=False)
+    _, music_icon_obj = switch(canvas, "Music", "Music", music_icon, BOTTOM_LEFT, (90, 160),
+                               clicks(Listener(menu, "Menu", "Music")), size=(300, 110))
+    _, sound_icon_obj = switch(canvas, "Sound", "Sound", speaker_icon, BOTTOM_LEFT, (400, 160),
+                               clicks(Listener(menu, "Menu", "Sound")), size=(300, 110))
 
-    menu.comp("Menu", _lvlBtn=[], _textContinue=cont, _textNewGame=new_game, _audioClick=click, _background=background,
-              _btn=push, _camera=camera, _music=music_btn, _sound=sound_btn, _btn2=extra, _player=closed,
-              _player2=opened, _win=Asset("victory"))
+    # The level select: a backdrop that takes every press (none reaches the 3D set), the grid and
+    # its close button (Esc, or the pad's east button).
+    select = image(canvas, "LevelSelect", CENTRE, (0, 0), (0, 0), (0, 0, 0, 0.55), active=False, stretch=True)
+    select.comp("ActiveToggle")
+    panel = image(select, "Panel", CENTRE, (0, 0), (1560, 780), PANEL, pivot=CENTRE, corner=30)
+    label(panel, "Title", "Choose a level", 56, "top", anchor=(0.5, 1), position=(0, -30), box=(1200, 80))
+    grid = overlay.rect(panel, "Grid", CENTRE, (0, 10), (COLUMNS * TILE + (COLUMNS - 1) * GAP,
+                                                          ROWS * TILE + (ROWS - 1) * GAP), pivot=CENTRE)
+    level_buttons = []
+    for n in range(1, LEVELS + 1):
+        col, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
+        # Level 1 is always open; the rest are locked (dimmed, not interactable) until reached.
+        colour = WHITE if n == 1 else GREY
+        tile = image(grid, "Level%d" % n, TOP_LEFT, (col * (TILE + GAP), -row * (TILE + GAP)), (TILE, TILE), colour,
+                     corner=18)
+        tile.get("Image").fields["outlineWidth"] = 4
+        caption = label(tile, "Caption", str(n), 44, color=colour)
+        tile.comp("Button", targetGraphic=tile, interactable=n == 1,
+                  onClick=clicks(Listener(tile, "Level", "Load")))
+        tile.comp("Level", _level=caption, _btn=tile)
+        level_buttons.append(tile)
+    close_select = button(panel, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
+                          clicks(Listener(select, "ActiveToggle", "Hide")))
+    shortcut(close_select, "escape", "east", order=10)
+    levels_btn.get("Button").fields["onClick"] = clicks(Listener(select, "ActiveToggle", "Show"))
+
+    # Starting over asks first: it forgets the level to continue with, nothing else.
+    ask = image(canvas, "NewGameAsk", CENTRE, (0, 0), (0, 0), (0, 0, 0, 0.55), active=False, stretch=True)
+    ask.comp("ActiveToggle")
+    box = image(ask, "Panel", CENTRE, (0, 0), (1000, 460), PANEL, pivot=CENTRE, corner=30)
+    label(box, "Question", "Start a new game from level 1?", 52, "top", anchor=(0.5, 1), position=(0, -40),
+          box=(920, 80))
+    label(box, "Note", "The levels you reached stay open in the level select, and your settings stay as they are.",
+          36, "top", anchor=(0.5, 1), position=(0, -130), box=(860, 120), wrap=True)
+    button(box, "Yes", "Start over", (0.5, 0), (-200, 40), (340, 110), [Listener(menu, "Menu", "NewGame")],
+           color=ACCENT)
+    no = button(box, "No", "Cancel", (0.5, 0), (200, 40), (340, 110), clicks(Listener(ask, "ActiveToggle", "Hide")))
+    shortcut(no, "escape", "east", order=20)
+    start_over.get("Button").fields["onClick"] = clicks(Listener(ask, "ActiveToggle", "Show"))
+
+    menu.comp("Menu", _lvlBtn=level_buttons, _textContinue=cont, _textNewGame=new_game, _audioClick=click,
+              _background=background, _btn=push, _camera=camera, _music=music_icon_obj, _sound=sound_icon_obj,
+              _btn2=extra, _player=closed, _player2=opened, _win=Asset("victory"), _newGame=start_over)
     return s

@@ -17,19 +17,59 @@ CLEAR = (0, 0, 0, 0)
 
 TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE = (0, 1), (1, 1), (0, 0), (1, 0), (0.5, 0.5)
 
-HINTS = [  # one per level; level 52 has none (its hint control is hidden)
-    "Step on it.", "Once is not enough.", "Don't step. Touch.", "Everything is fine.", "Your body can help.",
-    "Feeling light?", "Drop in from above.", "Don't touch anything.", "Left is right.", "Slow down.",
-    "Anyone home?", "There is another way out.", "Is it really closed?", "Count your jumps.",
-    "Watch the ceiling.", "Silence, please.", "Walls can lie.", "Give it a push.", "Think ahead.",
-    "Tilt your head.", "Patience.", "Hop to it.", "Careful, it's fast.", "Look closely at the walls.",
-    "Which way is up?", "Red light, green light.", "Trust your memory.", "The answer is not in this room.",
-    "Read the room.", "Maybe skip this one.", "Pull yourself together.", "Change your point of view.",
-    "Two at once.", "You'll need help. Yours.", "Something changed in the menu.", "Don't get dizzy.",
-    "Quick!", "Stand on your own shoulders.", "Jump!", "All the way round.", "Settings matter.",
-    "Take a leap of faith.", "Find a way around.", "In order.", "Let something else press it.",
-    "Three's a crowd.", "Squeeze.", "Try again. Really.", "Almost there...", "Size matters.",
-    "Feeling lucky?", ""]
+HINTS = [  # one per level, a nudge first and the answer after it; level 52 has none (no hint control)
+    "See the red button? Walk over and stand on it.",
+    "Did it work the first time? Some buttons want a few visits: step off and back on.",
+    "Walking over is the long way round. What if you just touched it from where you stand?",
+    "The world looks upside down, but your legs still know the way. The button works as usual.",
+    "Can't press it yourself? Something lying on it would do. Even you, after a nasty fall.",
+    "Does the air feel thin? Jump, and let yourself float across to the button.",
+    "A gentle step won't do. Find somewhere high and drop onto the button from above.",
+    "The door is opening on its own. Is there anything you really need to press?",
+    "Your feet seem to have swapped sides. Push the other way.",
+    "In a hurry? Running gets you nowhere today. Walk.",
+    "Doors are not only for walking through. Anyone home? Try knocking: tap it, three times.",
+    "This door may stay shut for good. Look around: there is another way out.",
+    "Is that door really closed, or does it only look closed? Walk up and see.",
+    "Every jump counts, and you only get two. Holding one keeps you bouncing.",
+    "Something above you stirs when you pass. Watch the ceiling and time your steps.",
+    "Rather noisy in here, isn't it? Open the options and make the room perfectly quiet.",
+    "Not every wall is as solid as it looks. Try the one beside the exit.",
+    "That loose wall looks wobbly. Give it a push and see where it lands.",
+    "Your legs are slow to listen today. Give every move a second to arrive.",
+    "Feeling sideways? Tilt your head and carry on to the button.",
+    "Pressing it is not enough. How long can you stand on it?",
+    "Can't stop bouncing? Use it: hop your way onto the button.",
+    "Careful, that sprint is far too fast. Walk, or run in short bursts.",
+    "The button is not where it used to be. Look closely at the walls.",
+    "Which way is up? The room turned over, and the button went with it.",
+    "Red light, green light! While the button glows red, don't start a move or a jump.",
+    "Can't see a thing? The room has not changed. Trust your memory and walk to the button.",
+    "Nothing in this room will help. The menu has a red button of its own: press it, then come back.",
+    "There is a code somewhere in this room. Read the room, then use the keypad.",
+    "This button does nothing, whatever you try. Maybe the level select has something new for you.",
+    "Pull yourself together! Walk up to the lever and tap it.",
+    "Stuck in your own head? Change your point of view.",
+    "One button is not enough. Stand on one and tap the other.",
+    "Three buttons and only one of you? Your body can hold one, you another, a tap the third.",
+    "Something changed in the menu while you were away. Go and look.",
+    "The button won't keep still. Time your jump and don't get dizzy.",
+    "The door is open now, but not for long. Quick!",
+    "The button is out of reach. Could you stand on your own shoulders? It may take a few tries.",
+    "The platforms are gone. Jump along the little course to the button.",
+    "The door is open. Getting there is the hard part: all the way round the big course.",
+    "Can't move a step? The settings matter here. Open them and walk.",
+    "A gap with nothing over it, or so it seems. Take a leap of faith.",
+    "A wall stands in the way. Is there really no way around it, or over it?",
+    "Three buttons, one order. Look at their numbers.",
+    "Your own feet won't do here. Let something else fall on the button.",
+    "Three's a crowd: a body holding the button down, you on it, and a tap.",
+    "The button went up to the ceiling, and you are a little slimmer today. Squeeze.",
+    "Nothing works? Sometimes the best move is to start again. Really.",
+    "Almost there... but the last stretch shuts the door again. Find a way past it.",
+    "Something huge fills the room. Size matters: find your way around it.",
+    "Feeling lucky? The door opens as usual, but only luck lets you through. Keep trying.",
+    ""]
 LEVELS = 52
 
 
@@ -69,6 +109,45 @@ def button(parent, name, text, anchor, position, size, listeners, color=BUTTON, 
     if text:
         label(o, "Label", text, text_size)
     return o
+
+
+def shortcut(control, key=None, pad=None, order=0):
+    """A key and a pad button that click this on-screen control (the canvas's ShortcutKeys picks,
+    among the visible ones sharing a key, the one of the highest order)."""
+    control.comp("Shortcut", key=key or "", padButton=pad or "", order=order)
+    return control
+
+
+GREY = (0.5, 0.5, 0.5, 1)
+
+
+def music_icon(parent):
+    """A quaver drawn in three parts: the head is the switch's icon, stem and flag follow it."""
+    box = rect(parent, "Icon", (0, 0.5), (30, 0), (60, 64), pivot=(0, 0.5))
+    head = image(box, "Head", (0, 0), (4, 4), (30, 24), WHITE, corner=12, taps=False)
+    stem = image(box, "Stem", (0, 0), (28, 14), (7, 48), WHITE, taps=False)
+    flag = image(box, "Flag", (0, 1), (28, -2), (24, 10), WHITE, pivot=(0, 1), corner=4, taps=False)
+    return head, [stem, flag]
+
+
+def speaker_icon(parent):
+    """A speaker with two sound waves: the body is the switch's icon, the rest follows it."""
+    box = rect(parent, "Icon", (0, 0.5), (30, 0), (64, 64), pivot=(0, 0.5))
+    body = image(box, "Body", (0, 0.5), (2, 0), (14, 24), WHITE, pivot=(0, 0.5), taps=False)
+    cone = image(box, "Cone", (0, 0.5), (16, 0), (16, 48), WHITE, pivot=(0, 0.5), corner=3, taps=False)
+    near = image(box, "Wave1", (0, 0.5), (40, 0), (7, 24), WHITE, pivot=(0, 0.5), corner=3.5, taps=False)
+    far = image(box, "Wave2", (0, 0.5), (54, 0), (7, 44), WHITE, pivot=(0, 0.5), corner=3.5, taps=False)
+    return body, [cone, near, far]
+
+
+def switch(parent, name, what, icon, anchor, position, listeners, size=(340, 110)):
+    """A music or sound switch: its icon (white on, grey off) and a caption saying which."""
+    b = button(parent, name, None, anchor, position, size, listeners)
+    head, parts = icon(b)
+    caption = label(b, "State", what + " on", 38, "left", anchor=(0, 0.5), position=(110, 0),
+                    box=(size[0] - 120, 60))
+    head.comp("SwitchLook", parts=parts, caption=caption, onText=what + " on", offText=what + " off")
+    return b, head
 
 
 class Overlay:
@@ -141,14 +220,19 @@ def build(scene, place):
                      for n in range(1, LEVELS + 1)]
     skip = button(hint_panel, "Skip", "Skip level", (0.5, 0), (-230, 40), (400, 110),
                   [Listener(me, "PlayerUI", "SkipLevel")], active=False)
-    button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110), [Listener(me, "PlayerUI", "HintClose")])
+    close_hint = button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110),
+                        [Listener(me, "PlayerUI", "HintClose")])
 
     settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 720), PANEL, pivot=CENTRE, corner=30,
                      active=False)
     settings.comp("ActiveToggle")
     label(settings, "Title", "Settings", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
-    music = button(settings, "Music", "Music", (0.5, 1), (-200, -140), (340, 110), [Listener(me, "PlayerUI", "Music")])
-    sound = button(settings, "Sound", "Sound", (0.5, 1), (200, -140), (340, 110), [Listener(me, "PlayerUI", "Sound")])
+    _, music = switch(settings, "Music", "Music", music_icon, (0.5, 1), (-190, -190),
+                      [Listener(me, "PlayerUI", "Music")])
+    _, sound = switch(settings, "Sound", "Sound", speaker_icon, (0.5, 1), (190, -190),
+                      [Listener(me, "PlayerUI", "Sound")])
+    for b in settings.children[-2:]:
+        b.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     label(settings, "SensitivityLabel", "Look sensitivity", 38, "left", anchor=(0.5, 1), position=(-80, -300),
           box=(640, 60))
     slider = image(settings, "Sensitivity", (0.5, 1), (0, -370), (720, 44), (1, 1, 1, 0.15), pivot=(0.5, 1),
@@ -161,26 +245,41 @@ def build(scene, place):
     handle.comp("RectTransform", anchorMin=(0, 0), anchorMax=(0, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
                 sizeDelta=(64, 24))
     handle.comp("Image", color=WHITE, cornerRadius=32, catchesTaps=False)
+    # The range holds the default 0.3 and every value the slider itself writes.
     slider.comp("Slider", minValue=0.05, maxValue=1.0, wholeNumbers=False, interactable=True, fillRect=fill,
                 handleRect=handle, value=0.3, onValueChanged=[Listener(me, "PlayerUI", "Sensivity")])
     button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
     button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])
     button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110), [Listener(me, "PlayerUI", "CameraThird")])
-    button(settings, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
-           [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False)])
+    close_settings = button(settings, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
+                            [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False)])
 
     # Top-right buttons.
     hint_btn = button(hud, "Hint", "?", TOP_RIGHT, (-40, -30), (120, 120), [Listener(hint_panel, "ActiveToggle", "Show")],
                       color=ACCENT, text_size=64)
-    button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120), [Listener(me, "PlayerUI", "CameraThird")],
-           text_size=34)
-    button(hud, "Options", "OPTIONS", TOP_RIGHT, (-350, -30), (200, 120),
-           [Listener(settings, "ActiveToggle", "Show"), Listener(me, "PlayerUI", "Settings", True)], text_size=34)
+    view_btn = button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120), [Listener(me, "PlayerUI", "CameraThird")],
+                      text_size=34)
+    options = button(hud, "Options", "OPTIONS", TOP_RIGHT, (-350, -30), (200, 120),
+                     [Listener(settings, "ActiveToggle", "Show"), Listener(me, "PlayerUI", "Settings", True)],
+                     text_size=34)
 
     end = image(root, "EndPanel", CENTRE, (0, 0), (0, 0), (0.02, 0.02, 0.03, 0.9), active=False, stretch=True)
     label(end, "Title", "All 52 doors are open.", 84, "center", anchor=CENTRE, position=(0, 120), box=(1500, 140))
     label(end, "Thanks", "Thank you for playing.", 48, "center", anchor=CENTRE, position=(0, 10), box=(1200, 80))
-    button(end, "Menu", "Menu", CENTRE, (0, -160), (360, 120), [Listener(me, "PlayerUI", "Menu")], color=ACCENT)
+    end_menu = button(end, "Menu", "Menu", CENTRE, (0, -160), (360, 120), [Listener(me, "PlayerUI", "Menu")],
+                      color=ACCENT)
+
+    # Keys and pad: Esc (or Start) closes the topmost open panel, and with none open opens the
+    # settings; H opens the hint panel, V switches the view. Each clicks its on-screen control, so
+    # the same operations (and level 41's rule) run as for a finger.
+    root.comp("ShortcutKeys")
+    shortcut(options, "escape", "start", order=0)
+    shortcut(close_hint, "escape", "start", order=10)
+    shortcut(close_settings, "escape", "start", order=20)
+    shortcut(end_menu, "escape", "start", order=40)
+    shortcut(end_menu, "return", "south", order=40)
+    shortcut(hint_btn, "h", "north")
+    shortcut(view_btn, "v", "west")
 
     # Keypad panel (level 29): keys call the keypad component on the prop in the room.
     pad = image(root, "KeypadPanel", (1, 0.5), (-120, 0), (520, 800), PANEL, pivot=(1, 0.5), corner=24, active=False)
@@ -194,6 +293,7 @@ def build(scene, place):
         button(pad, "Key" + k, text, (0.5, 1), (-140 + col * 140, -190 - row * 145), (120, 120),
                [Listener(keypad, "keypad", "ValueEntered", k)], text_size=54)
     ui.keypad_panel, ui.keypad_display = pad, shown
+    shortcut(next(o for o in pad.children if o.name == "KeyQ"), "escape", "start", order=30)
 
     root.get("PlayerUI").fields.update(
         _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,
