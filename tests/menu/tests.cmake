@@ -1,0 +1,1 @@
+doors_test(menu_tests state/LevelRoom.cpp menu/MenuTest.cpp)

@@ -1,0 +1,1 @@
+doors_test(overlay_tests state/LevelRoom.cpp overlay/OverlayTest.cpp)
