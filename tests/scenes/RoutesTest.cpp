@@ -166,7 +166,7 @@ TEST_F(Route, Level1TheBridgeAndTheStepsLeadToTheButtonAndOnToTheDoor) {
   EXPECT_FALSE(w.touched(mainButton()));
   ASSERT_TRUE(w.walk({{p3.x + 1.0f, 0.0f}, {b.x, b.z, true}})) << "onto the button platform";
   EXPECT_TRUE(w.touched(mainButton())) << "standing on the button";
-  Core::I->openDoor();  // what the press does (the button's own rules come with the devices)
+  EXPECT_TRUE(Core::I->_doorOpen) << "the press opened the door";
   // West of the loose wall to the platform's north edge, down onto platform 4 and the door ledge.
   ASSERT_TRUE(w.walk({{b.x - 0.8f, 1.0f}, {b.x - 0.8f, p4.z, true}})) << "onto platform 4";
   ASSERT_TRUE(w.walk({{b.x - 0.8f, 7.0f}, {-3.0f, 7.0f}, {-3.0f, 12.8f}})) << "through the open door";

@@ -354,10 +354,10 @@ TEST(LevelSetup, AMissingReferenceStopsTheSetupAtItsStep) {
   Room room;
   room.frames(1);
   Core& core = room.core();
-  core._keypad->setActive(true);   // step 14 would hide it
+  core._keypad->setActive(true);   // the base state hides it just before the exit wall
   core._count = 4;                 // the closing steps would clear it
-  room.player()._firstPerson->Gravity = -3.0f;  // step 16 would set -40
-  core._wallExit = nullptr;        // step 15 needs it
+  room.player()._firstPerson->Gravity = -3.0f;  // the base state sets -40 just after the exit wall
+  core._wallExit = nullptr;        // the base state turns the exit wall's collider back on
   EXPECT_THROW(room.enter(3), NullReference);
   EXPECT_FALSE(core._keypad->activeSelf()) << "steps before the missing reference took effect";
   EXPECT_EQ(room.player()._firstPerson->Gravity, -3.0f) << "nothing after it ran";

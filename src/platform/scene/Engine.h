@@ -50,8 +50,11 @@ struct EngineConfig {
 ///   6. the GUI pass, twice (layout, repaint)
 ///   7. animation (systems' animate), then the camera rig (systems' cameraRig)
 ///   8. render (systems' render)
-///   9. destruction of the objects destroyed this frame, the settings store's coalesced write,
-///      then a pending scene load (which flushes the store first)
+///   9. destruction of the objects destroyed this frame (their onDestroy runs)
+///  10. systems' endFrame (audio takes the listener's and sources' state, a requested
+///      screenshot is written)
+///  11. the settings store's coalesced write, then a pending scene load (which writes the store
+///      first)
 /// Start steps run before a component's first fixedUpdate or update.
 class Engine {
  public:
@@ -115,7 +118,8 @@ class Engine {
   void loadSceneText(const std::string& fileLabel, const std::string& text, const std::string& sceneName);
   const std::string& sceneName() const { return sceneName_; }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
-  /// Called just before a scene load (the settings store flushes here).
+  /// Called just before a scene load, after the settings store has written its pending changes
+  /// and before the old scene is unloaded.
   std::function<void()> beforeSceneLoad;
 
   // Loop ----------------------------------------------------------------------------------------
