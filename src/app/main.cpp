@@ -2,6 +2,7 @@
 // the game window.
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   platform::WindowOptions window;
   std::string screenshot;
   int benchFrames = 0;
+  bool verbose = false;
   cli.add_flag("--headless", headless, "Run without a window or sound, at a fixed frame time");
   cli.add_option("--frames", run.frames, "Stop after N frames")->check(CLI::Range(0LL, 1000000000LL));
   cli.add_option("--seconds", run.seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, 1e7));
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
                                       "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
   cli.add_option("--record", automation.record, "Record the session as a script that replays it");
   cli.add_option("--replay", automation.replay, "Play a recorded session back")->excludes(scriptOption);
+  cli.add_flag("--verbose", verbose, "Show the log's detail lines and the audio libraries' messages on the terminal");
   CLI11_PARSE(cli, argc, argv);
+  platform::setLogVerbose(verbose);
   if (headless && !screenshot.empty()) {
     platform::logLine("--screenshot needs rendering; it cannot be used with --headless");
     return 2;
@@ -88,6 +92,11 @@ int main(int argc, char** argv) {
   // A replay brings its own settings; without --data-dir it must not overwrite the player's.
   platform::RunDataFolder dataFolder(dataDir, !automation.replay.empty());
   config.dataDir = dataFolder.path();
+  if (!config.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    platform::startLogFile(config.dataDir / "doors52.log");
+  }
   automation.headless = headless;
   automation.startScene = scene;
   automation.screenSize = {window.width, window.height};
@@ -108,7 +117,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  platform::setLogFile(config.dataDir / "doors52.log");
   // The window outlives the engine: its renderer frees GL objects while the context exists.
   std::optional<platform::Window> gameWindow;
   try {
@@ -118,7 +126,7 @@ int main(int argc, char** argv) {
     platform::logLine(std::string("cannot open the game window: ") + e.what());
     return 3;
   }
-  platform::logLine("rendering with " + gameWindow->glRenderer());
+  platform::logDebug("rendering with " + gameWindow->glRenderer());
   platform::Engine engine(config);
   platform::installPlatform(engine, {.window = &*gameWindow});
   registerGameTypes(engine.types());

@@ -104,7 +104,7 @@ void PlayerController::onGui() {
   if (!hit) return;
   Object& h = *hit->object;
   tapped(h);
-  logLine(h.name);
+  logDebug(h.name);
 }
 
 void PlayerController::tapped(Object& h) {

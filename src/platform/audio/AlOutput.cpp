@@ -3,9 +3,32 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "platform/log/Log.h"
 
 namespace platform {
 namespace {
+
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the OpenAL library and the ALSA library under it each print several
+// lines before the open fails; the player needs only the one line the device logs. --verbose
+// keeps their own output. A user's ALSOFT_LOGLEVEL wins.
+void quietAudioLibraries() {
+  static bool done = false;
+  if (done || logVerbose()) return;
+  done = true;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // OpenAL loads libasound by name at run time; the error handler belongs to that one copy.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
+  }
+}
 
 // One place to set the listener-wide state both kinds of device share.
 void setCommonState() {
@@ -30,9 +53,10 @@ AlOutput::~AlOutput() {
 }
 
 std::unique_ptr<AlOutput> AlOutput::openDefault(std::string& error) {
+  quietAudioLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    error = "no default output device";
+    error = "no output device";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);

@@ -21,7 +21,7 @@ AudioDevice AudioDevice::openDefault() {
     logLine("audio: " + error + ", running silent");
     return AudioDevice(Kind::None, std::make_shared<AudioServer>(nullptr));
   }
-  logLine("audio: output on '" + output->deviceName() + "' at " +
+  logDebug("audio: output on '" + output->deviceName() + "' at " +
           std::to_string(output->sampleRate()) + " Hz");
   return AudioDevice(Kind::Default, std::make_shared<AudioServer>(std::move(output)));
 }
@@ -37,7 +37,7 @@ AudioDevice AudioDevice::openLoopback(int sampleRateHz) {
 }
 
 AudioDevice AudioDevice::openNone() {
-  logLine("audio: no output device requested, running silent");
+  logDebug("audio: no output device requested, running silent");
   return AudioDevice(Kind::None, std::make_shared<AudioServer>(nullptr));
 }
 

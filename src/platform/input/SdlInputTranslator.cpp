@@ -212,7 +212,7 @@ void SdlInputTranslator::openController(int deviceIndex) {
     }
   controllers_->open.push_back({id, std::unique_ptr<SDL_GameController, ControllerCloser>(c)});
   const char* name = SDL_GameControllerName(c);
-  logLine(std::string("input: game pad connected: ") + (name ? name : "unnamed"));
+  logDebug(std::string("input: game pad connected: ") + (name ? name : "unnamed"));
 }
 
 void SdlInputTranslator::closeController(int32_t instanceId) {

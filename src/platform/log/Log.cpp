@@ -15,6 +15,7 @@ struct LogState {
   std::deque<std::string> recent;
   std::ofstream file;
   bool echo = true;
+  bool verbose = false;
 };
 
 LogState& state() {
@@ -22,18 +23,34 @@ LogState& state() {
   return s;
 }
 
-}  // namespace
-
-void logLine(std::string_view message) {
+void write(std::string_view message, bool debug) {
   std::string line(message);
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.echo) std::cerr << line << '\n';
+  if (s.echo && (!debug || s.verbose)) std::cerr << line << '\n';
   if (s.file.is_open()) s.file << line << '\n' << std::flush;
   s.recent.push_back(std::move(line));
   if (s.recent.size() > kRecentLines) s.recent.pop_front();
+}
+
+}  // namespace
+
+void logLine(std::string_view message) { write(message, false); }
+
+void logDebug(std::string_view message) { write(message, true); }
+
+void setLogVerbose(bool verbose) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
+}
+
+bool logVerbose() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.verbose;
 }
 
 void setLogFile(const std::filesystem::path& file) {
@@ -41,6 +58,12 @@ void setLogFile(const std::filesystem::path& file) {
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
   if (!file.empty()) s.file.open(file, std::ios::app);
+}
+
+void startLogFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, file.string() + ".1", ec);
+  setLogFile(file);
 }
 
 void setLogEcho(bool echo) {

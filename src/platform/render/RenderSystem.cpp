@@ -64,7 +64,7 @@ void RenderSystem::endFrame(Engine&) {
   if (screenshot_) {
     screenshotError_.clear();
     if (!capture().writePng(*screenshot_, &screenshotError_)) logLine("screenshot: " + screenshotError_);
-    else logLine("screenshot: " + screenshot_->string());
+    else logDebug("screenshot: " + screenshot_->string());
     screenshot_.reset();
   }
 }

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 using namespace platform;
 
 TEST(Log, EntriesStayOneLineAndAreSearchable) {
@@ -15,6 +21,47 @@ TEST(Log, EntriesStayOneLineAndAreSearchable) {
   EXPECT_TRUE(logContains("st sec"));
   EXPECT_FALSE(logContains("third"));
   setLogEcho(true);
+}
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseButAlwaysTheFileAndRecentLines) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("log-test-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::ofstream(dir / "game.log") << "last run\n";
+  }
+  startLogFile(dir / "game.log");
+  clearRecentLog();
+  struct Case {
+    bool verbose;
+    std::string terminal;
+  };
+  for (const Case& c : {Case{false, "warning quiet\n"}, Case{true, "debug loud\nwarning loud\n"}}) {
+    setLogVerbose(c.verbose);
+    const std::string tag = c.verbose ? "loud" : "quiet";
+    testing::internal::CaptureStderr();
+    logDebug("debug " + tag);
+    logLine("warning " + tag);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.terminal);
+  }
+  setLogVerbose(false);
+  setLogFile({});
+  EXPECT_TRUE(logContains("debug quiet"));
+  EXPECT_EQ(readFile(dir / "game.log"), "debug quiet\nwarning quiet\ndebug loud\nwarning loud\n");
+  EXPECT_EQ(readFile(dir / "game.log.1"), "last run\n") << "the previous run's log is kept";
+  fs::remove_all(dir);
 }
 
 TEST(Random, RangesKeepTheirBoundsAndRepeatForASeed) {

@@ -1,0 +1,6 @@
+# The game binary itself, started as a player would start it.
+add_test(NAME app/quiet-start
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:doors52> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/quiet-start
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/app/QuietStart.cmake)
+set_tests_properties(app/quiet-start PROPERTIES ENVIRONMENT
+  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=alsa;ALSOFT_CONF=${CMAKE_CURRENT_SOURCE_DIR}/app/alsoft-no-device.conf")
