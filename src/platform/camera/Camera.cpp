@@ -8,20 +8,22 @@
 namespace platform {
 
 Ref<Camera> Camera::main(const Engine& engine) {
-  for (const ObjectRef& o : engine.findAllWithTag("MainCamera")) {
-    if (!o->activeInHierarchy()) continue;
-    for (const Ref<Camera>& c : o->getComponents<Camera>())
-      if (c->enabled()) return c;
+  // The first object so tagged (in creation order) with an enabled camera; its first such camera.
+  Camera* best = nullptr;
+  for (Component* c : engine.active<Camera>().items()) {
+    const Object& o = c->object();
+    if (o.tag != "MainCamera" || o.isBeingDestroyed() || !c->enabled() || !o.activeInHierarchy()) continue;
+    if (!best || o.creationOrder() < best->object().creationOrder()) best = static_cast<Camera*>(c);
   }
-  return nullptr;
+  return best ? best->selfRef<Camera>() : nullptr;
 }
 
 Ref<Camera> Camera::drawing(const Engine& engine) {
   const Ref<Camera> mainCamera = main(engine);
   Camera* best = nullptr;
-  for (Component* c : engine.components()) {
-    auto* camera = dynamic_cast<Camera*>(c);
-    if (!camera || !camera->isActiveAndEnabled()) continue;
+  for (Component* c : engine.active<Camera>().items()) {
+    auto* camera = static_cast<Camera*>(c);
+    if (!camera->isActiveAndEnabled()) continue;
     if (!best || camera->depth > best->depth ||
         (camera->depth == best->depth && camera == mainCamera.get() && best != camera))
       best = camera;

@@ -7,9 +7,9 @@ namespace platform {
 
 Ref<VirtualCamera> CameraRigSystem::findLeader(const Engine& engine) {
   VirtualCamera* best = nullptr;
-  for (Component* c : engine.components()) {
-    auto* rig = c->as<VirtualCamera>();
-    if (rig && rig->isActiveAndEnabled() && (!best || rig->priority > best->priority)) best = rig;
+  for (Component* c : engine.active<VirtualCamera>().items()) {
+    auto* rig = static_cast<VirtualCamera*>(c);
+    if (rig->isActiveAndEnabled() && (!best || rig->priority > best->priority)) best = rig;
   }
   return best ? best->selfRef<VirtualCamera>() : nullptr;
 }

@@ -127,12 +127,17 @@ class Component {
  private:
   friend class Engine;
   friend class Object;
+  friend class ComponentList;
 
   Object* object_ = nullptr;
   const ObjectStore* store_ = nullptr;
   const TypeInfo* type_ = nullptr;
   CastCache* casts_ = nullptr;
   Handle handle_;
+  /// Place in the update order; the engine's lists are sorted by it.
+  uint64_t order_ = 0;
+  /// Bits of the engine's component lists this component belongs in.
+  uint32_t lists_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -42,6 +42,8 @@ class Object {
   /// Part of a template: never updated, only copied.
   bool isTemplate() const { return template_; }
   bool isBeingDestroyed() const { return destroying_; }
+  /// Rises with every object made: earlier objects have smaller numbers.
+  uint64_t creationOrder() const { return order_; }
 
   template <class T>
   Ref<T> getComponent() const {
@@ -108,6 +110,7 @@ class Object {
   Handle handle_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t order_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -72,6 +72,8 @@ void PhysicsRegistry::buildObject(ColliderRecord& c) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c.object->setCollisionFlags(flags);
+  // Asleep, so the step leaves its bounds alone: they change only when the pose is set.
+  c.object->forceActivationState(ISLAND_SLEEPING);
   c.object->setWorldTransform(objectTransform(c));
 }
 

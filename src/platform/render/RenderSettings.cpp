@@ -5,9 +5,7 @@
 namespace platform {
 
 const RenderSettings* RenderSettings::find(const Engine& engine) {
-  for (Component* c : engine.components())
-    if (auto* s = dynamic_cast<RenderSettings*>(c)) return s;
-  return nullptr;
+  return static_cast<const RenderSettings*>(engine.live<RenderSettings>().front());
 }
 
 RenderSettings& RenderSettings::of(Engine& engine) {

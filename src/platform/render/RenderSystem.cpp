@@ -31,21 +31,24 @@ bool RenderSystem::buildFrame(const Engine& engine, glm::vec2 viewportPixels, Re
   frame.camera = camera->view(viewportPixels);
   frame.clearColor = camera->backgroundColor;
 
-  for (Component* c : engine.components()) {
-    if (auto* r = c->as<MeshRenderer>()) {
-      if (r->material && r->isActiveAndEnabled()) {
-        const Handle h = r->handle();
-        frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows,
-                               uint64_t(h.generation) << 32 | h.index});
-      }
-    } else if (auto* l = c->as<Light>(); l && !frame.light && l->isActiveAndEnabled()) {
-      DirectionalLight light;
-      light.direction = l->transform().forward();
-      light.color = Vec3(l->color);
-      light.intensity = l->intensity;
-      light.shadows = l->shadows;
-      frame.light = light;
+  for (Component* c : engine.active<MeshRenderer>().items()) {
+    auto* r = static_cast<MeshRenderer*>(c);
+    if (r->material && r->isActiveAndEnabled()) {
+      const Handle h = r->handle();
+      frame.items.push_back({r->mesh, r->material.get(), r->transform().worldMatrix(), r->castShadows,
+                             uint64_t(h.generation) << 32 | h.index});
     }
+  }
+  for (Component* c : engine.active<Light>().items()) {
+    auto* l = static_cast<Light*>(c);
+    if (!l->isActiveAndEnabled()) continue;
+    DirectionalLight light;
+    light.direction = l->transform().forward();
+    light.color = Vec3(l->color);
+    light.intensity = l->intensity;
+    light.shadows = l->shadows;
+    frame.light = light;
+    break;
   }
   return true;
 }

@@ -10,8 +10,20 @@
 
 namespace platform {
 
+namespace {
+
+template <uint32_t Hook>
+bool hasHook(Component& c) {
+  return !c.typeInfo() || (c.typeInfo()->hooks & Hook);
+}
+
+}  // namespace
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
   if (!config_.dataDir.empty()) settings_ = std::make_unique<SettingsStore>(config_.dataDir);
+  list({&hasHook<kHookFixedUpdate>, false});
+  list({&hasHook<kHookUpdate>, false});
+  list({&hasHook<kHookGui>, false});
 }
 
 SettingsStore& Engine::settings() {
@@ -33,6 +45,7 @@ Engine::~Engine() {
   for (auto& o : objects_)
     for (auto& c : o->components_) scheduler_.endRoutines(c->handle_);
   components_.clear();
+  for (auto& l : lists_) l->clear();
   objects_.clear();
 }
 
@@ -53,6 +66,7 @@ Object* Engine::newObject(std::string name, Object* parent, bool staged) {
   auto owned = std::make_unique<Object>(*this, std::move(name));
   Object* o = owned.get();
   o->handle_ = store_.objects.add(o);
+  o->order_ = ++nextObjectOrder_;
   o->staged_ = staged;
   if (parent) {
     o->template_ = parent->template_;
@@ -83,9 +97,50 @@ void Engine::attachComponent(Object& object, std::unique_ptr<Component> componen
 }
 
 void Engine::registerComponent(Object&, Component& component) {
+  component.order_ = ++nextOrder_;
   components_.push_back(&component);
+  component.lists_ = 0;
+  for (size_t i = 0; i < lists_.size(); ++i) {
+    ComponentList& list = *lists_[i];
+    if (!list.filter_.matches(component)) continue;
+    component.lists_ |= 1u << i;
+    if (list.filter_.includeInactive) list.insert(component);
+  }
   pendingStart_.push_back(component.handle_);
   startsMayRun_ = true;
+}
+
+void Engine::unregisterComponent(Component& component) {
+  std::erase(components_, &component);
+  for (size_t i = 0; i < lists_.size(); ++i)
+    if (component.lists_ & (1u << i)) lists_[i]->erase(component);
+  component.lists_ = 0;
+}
+
+void Engine::setEnableCalled(Component& component, bool called) {
+  component.enableCalled_ = called;
+  for (size_t i = 0; i < lists_.size(); ++i) {
+    ComponentList& list = *lists_[i];
+    if (!(component.lists_ & (1u << i)) || list.filter_.includeInactive) continue;
+    if (called) list.insert(component);
+    else list.erase(component);
+  }
+}
+
+const ComponentList& Engine::list(ComponentFilter filter) const {
+  for (const auto& l : lists_)
+    if (l->filter_ == filter) return *l;
+  if (lists_.size() >= 32) throw std::logic_error("too many component lists");
+  auto made = std::make_unique<ComponentList>();
+  made->filter_ = filter;
+  const uint32_t bit = 1u << lists_.size();
+  for (Component* c : components_) {
+    if (!filter.matches(*c)) continue;
+    c->lists_ |= bit;
+    if (filter.includeInactive || c->enableCalled_) made->items_.push_back(c);
+  }
+  lists_.push_back(std::move(made));
+  return *lists_.back();
 }
 
 void Engine::activate(Object& object) {
@@ -99,7 +154,7 @@ void Engine::activate(Object& object) {
       call(*c, "awake", [&] { c->awake(); });
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroying_) {
-      c->enableCalled_ = true;
+      setEnableCalled(*c, true);
       startsMayRun_ = true;
       call(*c, "onEnable", [&] { c->onEnable(); });
     }
@@ -117,7 +172,7 @@ void Engine::refreshActive(Object& object, bool parentActive) {
     for (auto& c : object.components_) {
       scheduler_.endRoutines(c->handle_);
       if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        setEnableCalled(*c, false);
         call(*c, "onDisable", [&] { c->onDisable(); });
       }
     }
@@ -143,11 +198,11 @@ void Engine::setComponentEnabled(Component& c, bool enabled) {
   Object& o = *c.object_;
   if (o.staged_ || o.template_ || !o.activeInHierarchy_ || !c.awoken_) return;
   if (enabled && !c.enableCalled_) {
-    c.enableCalled_ = true;
+    setEnableCalled(c, true);
     startsMayRun_ = true;
     call(c, "onEnable", [&] { c.onEnable(); });
   } else if (!enabled && c.enableCalled_) {
-    c.enableCalled_ = false;
+    setEnableCalled(c, false);
     call(c, "onDisable", [&] { c.onDisable(); });
   }
 }
@@ -183,7 +238,7 @@ void Engine::destroyNow(Object& object) {
     for (auto& c : object.components_) {
       scheduler_.endRoutines(c->handle_);
       if (c->enableCalled_ && object.activeInHierarchy_) {
-        c->enableCalled_ = false;
+        setEnableCalled(*c, false);
         call(*c, "onDisable", [&] { c->onDisable(); });
       }
       if (c->awoken_) call(*c, "onDestroy", [&] { c->onDestroy(); });
@@ -195,7 +250,7 @@ void Engine::destroyNow(Object& object) {
   if (Object* parent = object.transform_.parent_) std::erase(parent->transform_.children_, &object);
   for (auto& c : object.components_) {
     store_.components.remove(c->handle_);
-    std::erase(components_, c.get());
+    unregisterComponent(*c);
   }
   store_.objects.remove(object.handle_);
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
@@ -212,12 +267,12 @@ void Engine::destroyPending() {
       Object& o = *c->object_;
       scheduler_.endRoutines(c->handle_);
       if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        setEnableCalled(*c, false);
         call(*c, "onDisable", [&] { c->onDisable(); });
       }
       if (c->awoken_) call(*c, "onDestroy", [&] { c->onDestroy(); });
       store_.components.remove(c->handle_);
-      std::erase(components_, c);
+      unregisterComponent(*c);
       std::erase_if(o.components_, [&](const auto& p) { return p.get() == c; });
     }
     auto objects = std::move(pendingDestroy_);

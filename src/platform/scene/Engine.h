@@ -12,6 +12,7 @@
 
 #include "platform/object/Object.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/ComponentList.h"
 #include "platform/scene/System.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/time/FrameClock.h"
@@ -166,8 +167,21 @@ class Engine {
   /// Readers of module sections in scene files, by key (see SceneFormat.h).
   std::map<std::string, std::shared_ptr<SceneSection>>& sceneSections() { return sceneSections_; }
 
-  /// Every live component in update order (systems use it to find their components).
+  /// Every live component in update order (for look-ups by name; frame stages use the lists below).
   const std::vector<Component*>& components() const { return components_; }
+  /// The active and enabled components that are a T, in update order, kept up to date by the
+  /// engine: what a system visits every frame.
+  template <class T>
+  const ComponentList& active() const {
+    return list({&isComponentOf<T>, false});
+  }
+  /// The live components that are a T, inactive and disabled ones included, in update order.
+  template <class T>
+  const ComponentList& live() const {
+    return list({&isComponentOf<T>, true});
+  }
+  /// The list of components `filter` selects; made (from the live components) when first asked for.
+  const ComponentList& list(ComponentFilter filter) const;
 
   // Used by Component -------------------------------------------------------------------------
   void invoke(Component& component, const std::string& operation, float delaySeconds);
@@ -185,6 +199,13 @@ class Engine {
 
   Object* newObject(std::string name, Object* parent, bool staged);
   void registerComponent(Object& object, Component& component);
+  /// Takes a component out of the update order and every list (it is being deleted).
+  void unregisterComponent(Component& component);
+  /// Marks the component's enable step as run (or undone) and moves it into (out of) the lists of
+  /// active components.
+  void setEnableCalled(Component& component, bool called);
+  /// Runs `callback` on the started, active and enabled components of a per-frame hook's list.
+  void runHook(const ComponentList& list, const char* callback, void (Component::*hook)());
   /// Creation and enable steps for the subtree's components that are now active.
   void activate(Object& object);
   void refreshActive(Object& object, bool parentActive);
@@ -212,6 +233,10 @@ class Engine {
   std::vector<std::unique_ptr<Object>> objects_;
   /// Live components in update order.
   std::vector<Component*> components_;
+  uint64_t nextOrder_ = 0;
+  uint64_t nextObjectOrder_ = 0;
+  /// The component lists; the first three are the fixedUpdate, update and onGui hooks'.
+  mutable std::vector<std::unique_ptr<ComponentList>> lists_;
   std::vector<Handle> pendingStart_;
   /// Something may have become startable since the last pass (a registration or an enable).
   bool startsMayRun_ = false;

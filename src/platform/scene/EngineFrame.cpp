@@ -10,6 +10,15 @@ void Engine::forEachSystem(const std::function<void(System&)>& fn) {
   for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].system);
 }
 
+void Engine::runHook(const ComponentList& list, const char* callback, void (Component::*hook)()) {
+  // Components added during the walk have not started, so they wait for the next frame.
+  const uint64_t last = nextOrder_;
+  list.forEach([&](Component& c) {
+    if (c.order_ <= last && c.started_ && !c.destroying_ && c.isActiveAndEnabled())
+      call(c, callback, [&] { (c.*hook)(); });
+  });
+}
+
 void Engine::runPendingStarts() {
   // Waiting components (inactive panels, disabled parts) are only worth a look after a change.
   if (pendingStart_.empty() || !startsMayRun_) return;
@@ -34,11 +43,7 @@ void Engine::runPendingStarts() {
 
 void Engine::runPhysicsStep() {
   time_.inFixedStep_ = true;
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->destroying_ && c->isActiveAndEnabled()) call(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
-  }
+  runHook(*lists_[0], "fixedUpdate", &Component::fixedUpdate);
   forEachSystem([&](System& s) { s.physicsStep(*this, time_.fixedDeltaTime_); });
   time_.inFixedStep_ = false;
 }
@@ -63,21 +68,11 @@ void Engine::frame(double seconds, int physicsSteps) {
   }
   runPendingStarts();
 
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->destroying_ && c->isActiveAndEnabled()) call(*c, "update", [&] { c->update(); });
-  }
+  runHook(*lists_[1], "update", &Component::update);
 
   scheduler_.runDue(*this, time_.now_);
 
-  for (int pass = 0; pass < 2; ++pass) {
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && !c->destroying_ && c->isActiveAndEnabled()) call(*c, "onGui", [&] { c->onGui(); });
-    }
-  }
+  for (int pass = 0; pass < 2; ++pass) runHook(*lists_[2], "onGui", &Component::onGui);
 
   float dt = float(seconds);
   forEachSystem([&](System& s) { s.animate(*this, dt); });

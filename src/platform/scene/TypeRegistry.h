@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -146,8 +147,28 @@ struct OperationInfo {
   std::function<void(Component&, const EventArgument&)> call;
 };
 
+/// Per-frame hooks a component type overrides, as bits of TypeInfo::hooks.
+enum ComponentHook : uint32_t {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookGui = 1u << 2,
+  kAllHooks = kHookFixedUpdate | kHookUpdate | kHookGui,
+};
+
+/// The per-frame hooks T overrides (or inherits overridden): the frame loop visits nothing else.
+template <class T>
+constexpr uint32_t hooksOf() {
+  uint32_t hooks = 0;
+  if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
+  if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kHookUpdate;
+  if (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) hooks |= kHookGui;
+  return hooks;
+}
+
 struct TypeInfo {
   std::string name;
+  /// The per-frame hooks the type overrides (ComponentHook bits).
+  uint32_t hooks = kAllHooks;
   std::type_index type = typeid(void);
   const TypeInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;
@@ -246,6 +267,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
+    info->hooks = hooksOf<T>();
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     TypeInfo& ref = *info;
     insert(std::move(info));

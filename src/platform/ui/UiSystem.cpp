@@ -113,7 +113,7 @@ void collect(Object& object, const UiFrame& frame, const CanvasView& view, std::
 
 std::vector<RootCanvas> rootCanvases(Engine& engine, UiTypeChecks& types) {
   std::vector<RootCanvas> canvases;
-  for (Component* c : engine.components())
+  for (Component* c : engine.active<Canvas>().items())
     if (auto* canvas = types.canvas(c);
         canvas && canvas->isActiveAndEnabled() && Canvas::rootOf(canvas->object()) == canvas)
       canvases.push_back({canvas, canvases.size()});

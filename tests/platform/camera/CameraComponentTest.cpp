@@ -84,6 +84,18 @@ TEST_F(CameraScene, MainCameraIsTheEnabledCameraOnAnActiveTaggedObject) {
   EXPECT_EQ(Camera::drawing(engine)->gameObject(), engine.find("Untagged"));
 }
 
+TEST_F(CameraScene, MainCameraFollowsObjectCreationOrderNotWhenTheCameraWasAdded) {
+  load(R"({ "name": "First", "tag": "MainCamera" },
+    { "name": "Second", "tag": "MainCamera", "components": [ { "type": "Camera" } ] })");
+  EXPECT_EQ(Camera::main(engine)->gameObject(), engine.find("Second"));
+  engine.find("First")->addComponent<Camera>();
+  EXPECT_EQ(Camera::main(engine)->gameObject(), engine.find("First"));
+  engine.find("First")->getComponent<Camera>()->setEnabled(false);
+  EXPECT_EQ(Camera::main(engine)->gameObject(), engine.find("Second"));
+  engine.find("First")->getComponent<Camera>()->setEnabled(true);
+  EXPECT_EQ(Camera::main(engine)->gameObject(), engine.find("First"));
+}
+
 TEST_F(CameraScene, ConversionsUseTheObjectsPoseAndTheScreenSize) {
   load(R"({ "name": "Main Camera", "tag": "MainCamera", "position": [1, 2, 3], "rotation": [30, 0, 0],
       "components": [ { "type": "Camera", "fieldOfView": 90 } ] })");

@@ -1,1 +1,1 @@
-doors_test(scene_tests platform/scene/SceneFileTest.cpp)
+doors_test(scene_tests platform/scene/SceneFileTest.cpp platform/scene/ComponentListTest.cpp)
