@@ -4,12 +4,15 @@ stops the generator instead of reaching the game."""
 
 import math
 
+import contract as C
 import place as P
 
-JUMP_APEX = 1.2          # JumpHeight
-STEP_LIFT = 0.3          # the controller's step offset
-GRAVITY = 40.0           # the level setup's gravity
-SPRINT = 8.0             # the level setup's sprint speed
+JUMP_APEX = P.JUMP_HEIGHT
+STEP_LIFT = P.STEP_OFFSET
+GRAVITY = -C.get("room::kGravity")        # the level setup's
+SPRINT = C.get("room::kSprintSpeed")      # the level setup's
+DOOR_OPEN = C.get("room::kDoorOpenTime")  # seconds an opened door stays open
+PRESSING_FALL = C.get("room::kPressingFall")
 LOST_BEFORE_MEASURING = 0.51  # the fall measurement restarts ~0.12 s after leaving the ground
 
 
@@ -33,7 +36,7 @@ def overlap(a, b):
 def run(layout):
     for check in (red_button_poses, slot_lets_only_a_thin_head_in, drop_counts_on_level_7,
                   button_out_of_reach_on_level_38, sprint_to_the_door_on_level_37, nothing_presses_a_button_at_rest,
-                  steps_are_jumpable):
+                  steps_are_jumpable, moon_clears_the_bridge_on_level_50):
         check(layout)
 
 
@@ -65,8 +68,8 @@ def slot_lets_only_a_thin_head_in(layout):
     normal = head_reach(P.PLAYER_RADIUS, P.SLOT_WIDTH, low)
     expect(normal < trigger_bottom - 0.05, "a 0.5-radius head stays out of reach of the ceiling button")
     thin_top = P.BUTTON[1] + JUMP_APEX + P.PLAYER_HEIGHT + (P.TRIGGER_HEIGHT - P.PLAYER_HEIGHT) / 2
-    expect(2 * 0.4 < P.SLOT_WIDTH and thin_top > trigger_bottom + 0.05,
-           "a 0.4-radius player jumping from the button platform reaches the ceiling button")
+    expect(2 * P.THIN_PLAYER_RADIUS < P.SLOT_WIDTH and thin_top > trigger_bottom + 0.05,
+           "a %g-radius player jumping from the button platform reaches the ceiling button" % P.THIN_PLAYER_RADIUS)
     expect(low - P.BUTTON[1] > P.PLAYER_HEIGHT + 0.3, "one can stand on the button platform under the ledge")
 
 
@@ -74,8 +77,8 @@ def drop_counts_on_level_7(layout):
     trigger_top = P.BUTTON[1] + P.BUTTON_TRIGGER[1]
     feet_at_press = trigger_top + (P.TRIGGER_HEIGHT - P.PLAYER_HEIGHT) / 2
     counted = P.LEDGE_TOP - feet_at_press - LOST_BEFORE_MEASURING
-    expect(counted > 3.5 + 0.2, "walking off the high ledge onto the button counts more than 3.5 of fall (%.2f)"
-           % counted)
+    expect(counted > PRESSING_FALL + 0.2, "walking off the high ledge onto the button counts more than %g of fall "
+           "(%.2f)" % (PRESSING_FALL, counted))
     hx, hz = layout.shaft
     half = P.PLAYER_RADIUS + (P.TRIGGER_RADIUS - P.PLAYER_RADIUS)
     expect(hx[0] < P.BUTTON[0] < hx[1] and hz[0] - half < P.BUTTON[2] + P.BUTTON_TRIGGER[2] / 2,
@@ -96,7 +99,7 @@ def button_out_of_reach_on_level_38(layout):
 def sprint_to_the_door_on_level_37(layout):
     path = math.hypot(P.DOOR_X - P.START[0], P.VESTIBULE_Z[0] + 0.6 - P.START[2])
     seconds = 0.1 + 0.3 + path / SPRINT
-    expect(seconds < 3.3 - 0.5, "a sprint from the start reaches the finish before the door shuts (%.2f s)"
+    expect(seconds < DOOR_OPEN - 0.5, "a sprint from the start reaches the finish before the door shuts (%.2f s)"
            % seconds)
 
 
@@ -170,3 +173,10 @@ def steps_are_jumpable(layout):
         expect(top - prev <= 1.0 + 1e-9, "each tower step is one unit up")
         prev = top
     expect(P.LEDGE_TOP - prev < JUMP_APEX, "the last tower step reaches the high ledge")
+
+
+def moon_clears_the_bridge_on_level_50(layout):
+    """The moon's sphere (radius 0.5, solid) grows on level 50; a player still walks the bridge under it."""
+    radius = 0.5 * P.SCENE_OBJ_BIG_SCALE
+    expect(P.SCENE_OBJ[1] - radius > P.FLOOR_Y + P.PLAYER_HEIGHT + 0.1,
+           "the level-50 moon leaves room to walk the bridge under it")

@@ -21,9 +21,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import checks  # noqa: E402
-import menu  # noqa: E402
-import place  # noqa: E402
+import contract  # noqa: E402
 from scenelib import Registry, Report, dump  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -31,7 +29,8 @@ REFRESH_TYPES = "build/tests/scene_types_dump > scripts/scenes/types.json"
 
 # What the scenes name but the game does not register yet: left out of the files instead of
 # stopping the generator. Names are a component type ("keypad"), a field or operation as
-# "Type.name", a scene-file section as "section name", a clip event's operation as "event Name".
+# "Type.name", a scene-file section as "section name", a clip event's operation as "event Name",
+# an object tag the code does not compare as "tag name".
 # Take a name out once the game registers it (the generator says so when one is no longer needed).
 NOT_REGISTERED_YET = {
     # component types
@@ -73,9 +72,16 @@ def main():
 
     try:
         with open(args.types) as f:
-            registry = Registry(json.load(f))
+            types = json.load(f)
+        registry = Registry(types)
+        contract.use(types)
     except (OSError, ValueError, KeyError) as e:
         sys.exit("cannot read the registry dump %s: %s" % (args.types, e))
+
+    # The layout reads the shared numbers as it loads, so it loads after the dump.
+    import checks
+    import menu
+    import place
 
     place_scene, layout = place.build()
     checks.run(layout)

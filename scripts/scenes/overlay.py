@@ -6,6 +6,7 @@ and settings top right, panels in the middle. At 1280 x 720 the canvas scales by
 smallest text (30 units) is 20 pixels high.
 """
 
+import contract as C
 from scenelib import Listener, Obj
 
 REFERENCE = (1920, 1080)
@@ -70,7 +71,7 @@ HINTS = [  # one per level, a nudge first and the answer after it; level 52 has 
     "Something huge fills the room. Size matters: find your way around it.",
     "Feeling lucky? The door opens as usual, but only luck lets you through. Keep trying.",
     ""]
-LEVELS = 52
+LEVELS = C.get("kLastLevel")
 
 
 def rect(parent, name, anchor, position, size, pivot=None, active=True, stretch=False):

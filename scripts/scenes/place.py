@@ -21,6 +21,7 @@ symmetric under its level-25 flip, so the flip changes how the room looks, never
 
 import math
 
+import contract as C
 from scenelib import Asset, Obj, Scene, add, apply, child, euler_to_matrix, matrix_to_euler, sub
 
 import overlay
@@ -34,11 +35,11 @@ CEILING_Y = 9.0           # underside of the ceiling
 WALL = 0.5                # wall, ceiling and floor thickness
 PIT_SOUTH, PIT_NORTH = -5.0, 5.0
 ROOM_PIVOT_Y = (PIT_Y + CEILING_Y) / 2  # the shell flips about this height on level 25
-ROOM_ROTATION = (0, -90, 0)             # the room's world rotation at every level setup
+ROOM_ROTATION = C.vec("room::kRoomRotation")  # the room's world rotation at every level setup
 
 # --- Layers ------------------------------------------------------------------------------------
 PLAYER_LAYER = 2          # queries (taps, ground probes) pass over the player's own colliders
-BODY_LAYER = 22           # dead bodies: not solid to the player, except on level 38 (layer 0)
+BODY_LAYER = C.get("kBodyLayer")  # dead bodies: not solid to the player, except on level 38 (layer 0)
 GROUND_LAYERS = 1 << 0    # what the movement controller stands on
 
 # --- The start, the bridge, the steps ------------------------------------------------------------
@@ -55,14 +56,13 @@ BUTTON = (4.355, 1.9, 0.0)       # the red button on the middle of the button pl
 PLATFORM_SIDE = 2.6
 PLATFORM_THICKNESS = 0.4
 # The red button's poses as the level setup writes them, in the frame of its parent (the mount).
-RED_BASE = ((-0.2677342, -0.8033937, -8.345613), (0, 0, 0), 1.0)
-RED_WALL = ((-3.912, -1.412, 0.114), (0, 0, -90), 0.14263)       # level 24
-RED_CEILING = ((-0.128, 2.575, -7.176), (0, 0, -180), 1.0)        # level 47
+RED_BASE = C.pose("room::kRedButtonBase")
+RED_WALL = C.pose("room::kRedButtonOnWall")       # level 24
+RED_CEILING = C.pose("room::kRedButtonInSlot")    # level 47
 # The mount turns the button's frame a half turn so that level 24's pose lands on the east wall
 # near the start and level 47's under the high ledge beside the button.
 MOUNT_YAW = 180
 BUTTON_TRIGGER = (1.0, 0.2, 1.0)  # low: on level 47 only a head pushed into the slot reaches it
-CAP_TRAVEL = 0.04
 
 # --- The high ledge (level 7: drop onto the button) and the slot (level 47: squeeze) -------------
 LEDGE_X = (3.3, HALF_WIDTH)
@@ -80,7 +80,7 @@ TOWER_STEPS = [  # (top, z from, z to): from the door ledge up the east wall to 
 # --- The exit ----------------------------------------------------------------------------------
 DOOR_X = -3.0
 DOOR_WIDTH, DOOR_HEIGHT = 2.2, 2.8
-DOOR_REST = (4.41, 2.599, 0.01)   # the door's local position in its parent, restored after a finish
+DOOR_REST = C.vec("room::kDoorRest")  # the door's local position in its parent, restored after a finish
 DOOR_SLIDE = 2.3                  # the leaf slides west into the wall
 DOOR_SECONDS = 0.6
 WALL_EXIT_X = (DOOR_X + DOOR_WIDTH / 2, DOOR_X + DOOR_WIDTH / 2 + 2.2)  # beside the door, east
@@ -97,18 +97,22 @@ BUTTON_ONE = (3.5, FLOOR_Y, -8.2)  # level 44, first
 BUTTON_TWO = (4.6, FLOOR_Y, 7.6)   # level 44, second; the red button is third
 FINISH2_X = (-7.0, -5.0)          # level 12: a niche in the south wall, behind the start
 SCENE_OBJ = (-4.0, 6.5, -1.0)     # the moon: huge on level 50, still clear of the bridge
-SCENE_OBJ_SCALE = 3.922226
+SCENE_OBJ_SCALE = C.get("room::kMoonScale")
+SCENE_OBJ_BIG_SCALE = C.get("room::kBigMoonScale")  # level 50
 RAMP_TOP = (7.9, 3.6)             # x, y: the ball's ramp down onto the button platform
 RAMP_BOTTOM = (5.75, 2.0)
 LOOSE_WALL_SIZE = (0.9, 0.9, 0.22)  # a loose piece of parapet at the shaft's south rim (level 18)
-LOOSE_WALL_REST = (0.078, 0, 0)   # its local position, restored at every level setup
+LOOSE_WALL_REST = C.vec("room::kLooseWallRest")  # its local position, restored at every level setup
 LOOSE_WALL_TILT = 8               # degrees of pitch: free, it tips into the shaft onto the button
 
 # --- Timings and tuning the components start with ----------------------------------------------
-PLAYER_RADIUS, PLAYER_HEIGHT = 0.5, 2.0
+PLAYER_RADIUS, PLAYER_HEIGHT = C.get("room::kPlayerRadius"), 2.0
+THIN_PLAYER_RADIUS = C.get("room::kThinPlayerRadius")  # level 47
 TRIGGER_RADIUS, TRIGGER_HEIGHT = 0.6, 2.2  # the player's own trigger capsule, slightly larger
 HEAD_HEIGHT = 1.375
-VIEW_PITCH = 23.185
+VIEW_PITCH = math.degrees(C.get("room::kViewPitch"))
+JUMP_HEIGHT = 1.2
+STEP_OFFSET = 0.3                 # what the character controller climbs without a jump
 FOG_DENSITY = 0.12                # level 27: the door is lost in the fog from the start
 
 PALETTE = {
@@ -675,14 +679,14 @@ class Place:
         jump.comp("AudioSource", clip=Asset("jump"), playOnAwake=False, spatialBlend=0.0)
 
         p.comp("CharacterController", radius=PLAYER_RADIUS, height=PLAYER_HEIGHT, center=(0, PLAYER_HEIGHT / 2, 0),
-               skinWidth=0.08, stepOffset=0.3, slopeLimit=45.0)
+               skinWidth=0.08, stepOffset=STEP_OFFSET, slopeLimit=45.0)
         p.comp("CapsuleCollider", radius=TRIGGER_RADIUS, height=TRIGGER_HEIGHT, center=(0, PLAYER_HEIGHT / 2, 0),
                isTrigger=True)
         p.comp("Rigidbody", isKinematic=True, useGravity=False, mass=70.0)
         p.comp("PlayerController", _death=Asset("death"), _sound=run, _jump=jump, _runAudio=run,
                player_setup_head=head, _camera=view, _inputControl=None, _inputs=p, _startPoint=self.rig_start,
                _anim=model, _charCfg=p, _firstPerson=p, _rigidbody=p)
-        p.comp("FirstPersonController", MoveSpeed=4.0, SprintSpeed=6.0, SpeedChangeRate=10.0, JumpHeight=1.2,
+        p.comp("FirstPersonController", MoveSpeed=4.0, SprintSpeed=6.0, SpeedChangeRate=10.0, JumpHeight=JUMP_HEIGHT,
                Gravity=-15.0, JumpTimeout=0.1, FallTimeout=0.15, GroundedOffset=-0.14, GroundedRadius=0.45,
                GroundLayers=GROUND_LAYERS, LensmoorCameraTarget=view, _groundZ=0.0)
         p.comp("PelmoraInputs", _player=p, _steps=model, analogMovement=False)

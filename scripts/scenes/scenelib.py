@@ -120,6 +120,7 @@ class Obj:
         self.children = []
         self.parent = None
         self.template = False
+        self.origin = _origin()
 
     # Hierarchy ---------------------------------------------------------------------------------
     def add(self, child):
@@ -209,6 +210,7 @@ class Registry:
     def __init__(self, dump):
         self.sections = set(dump["sections"])
         self.types = dump["types"]
+        self.tags = {v for k, v in dump["constants"].items() if k.startswith("tags::")}
 
     def has_type(self, name):
         t = self.types.get(name)
@@ -253,13 +255,14 @@ class Report:
         self.left_out = {}  # allowed name -> places it was left out
         self.errors = []
 
-    def leave_out(self, name, where, what):
-        """Leaves out content named `name` if the set allows it; an error otherwise."""
+    def unknown(self, name, where, what=None, register="register it in the game"):
+        """Content the registry does not know: allowed (and counted) if the set names it, else an error.
+        `what` says what kind of name it is, unless the name carries it ("section x", "tag y")."""
         if name in self.allowed:
             self.left_out.setdefault(name, []).append(where)
             return
-        self.error(where, "%s %r is not registered" % (what, name),
-                   "correct the name; or register it in the game and refresh the snapshot "
+        self.error(where, "%s is not registered" % ("%s %r" % (what, name) if what else repr(name)),
+                   "correct the name; or " + register + " and refresh the snapshot "
                    "(build/tests/scene_types_dump > scripts/scenes/types.json); or, until the game registers "
                    "it, add %r to NOT_REGISTERED_YET in scripts/scenes/make_scenes.py" % name)
 
@@ -267,7 +270,7 @@ class Report:
         self.errors.append("%s: %s: %s\n    fix: %s" % (self.scene_name, where, what, fix))
 
     def lines(self):
-        return ["%s: left out on %d place(s) (not registered yet)" % (name, len(where))
+        return ["%s: not registered yet, left out on %d place(s)" % (name, len(where))
                 for name, where in sorted(self.left_out.items())]
 
 
@@ -302,7 +305,7 @@ class Scene:
             if key in registry.sections:
                 out[key] = kept.section(key, value)
             else:
-                report.leave_out("section " + key, "sections", "scene-file section")
+                report.unknown("section " + key, "sections")
         out["objects"] = [kept.obj(o) for o in self.objects]
         if self.templates:
             out["templates"] = [kept.obj(o) for o in self.templates]
@@ -406,13 +409,13 @@ class _Writer:
         name = l.component + "." + l.operation
         if not self.has_component(l.target, l.component):
             if l.component in self.left_out_types(l.target):
-                self.report.leave_out(l.component, where, "component type")
+                self.report.unknown(l.component, where, "component type")
             else:
                 self.report.error(where, "%s has no %s component" % (path, l.component),
                                   "add the component to %s or bind to the object that has it" % path)
             return None
         if self.reg.operation(l.component, l.operation) is None:
-            self.report.leave_out(name, where, "operation")
+            self.report.unknown(name, where, "operation")
             return None
         entry = {"target": path, "component": l.component, "operation": l.operation}
         if l.argument is not None:
@@ -426,12 +429,12 @@ class _Writer:
             where = "%s %s (%s)" % (obj.path, key, c.origin)
             ftype = self.reg.field(c.type, name)
             if ftype is None:
-                self.report.leave_out(key, where, "field")
+                self.report.unknown(key, where, "field")
                 continue
             try:
                 out[name] = self.value(v, ftype, "%s %s" % (obj.path, key))
             except _LeftOut as e:
-                self.report.leave_out(e.args[0], where, "component type")
+                self.report.unknown(e.args[0], where, "component type")
             except _Bad as e:
                 self.report.error(where, str(e), e.fix or "give %s a value of the registered kind (%s)"
                                   % (key, ftype["kind"]))
@@ -440,6 +443,9 @@ class _Writer:
     def obj(self, o):
         out = {"name": o.name}
         if o.tag:
+            if o.tag not in self.reg.tags:
+                self.report.unknown("tag " + o.tag, "%s (%s)" % (o.path, o.origin),
+                                    register="add it to the tags of src/state/SceneContract.h (and the type dump)")
             out["tag"] = o.tag
         if o.layer is not None:
             out["layer"] = o.layer
@@ -454,7 +460,7 @@ class _Writer:
         comps = []
         for c in o.components:
             if not self.reg.has_type(c.type):
-                self.report.leave_out(c.type, "%s (%s)" % (o.path, c.origin), "component type")
+                self.report.unknown(c.type, "%s (%s)" % (o.path, c.origin), "component type")
                 continue
             comps.append(self.component(c, o))
         if comps:
@@ -476,7 +482,7 @@ class _Writer:
                     if any(e["operation"] in t["operations"] for t in self.reg.types.values()):
                         events.append(e)
                     else:
-                        self.report.leave_out("event " + e["operation"], "clip " + name, "clip event operation")
+                        self.report.unknown("event " + e["operation"], "clip " + name)
                 clip["events"] = events
                 if not events:
                     del clip["events"]

@@ -14,7 +14,6 @@
 #include "state/SceneContract.h"
 
 namespace {
-constexpr float kFallThreshold = -3.5f;
 constexpr float kHoldOpensDoor = 5.0f;
 constexpr float kHoldFinishes = 10.0f;
 
@@ -71,7 +70,7 @@ void ButtonTrigger::playerPress() {
   } else if (stepOnlyHolds(level)) {
     // The step does nothing here; the level's trick is elsewhere.
   } else if (level == 7) {
-    if (core._playerControl->_firstPerson->fallHeight < kFallThreshold) Click();
+    if (core._playerControl->_firstPerson->fallHeight < -room::kPressingFall) Click();
   } else if (level == 21) {
     pressFeedback();
     invoke(calls::kBtnReset, kResetDelay);

@@ -31,10 +31,6 @@ constexpr float kControlDelay = 0.1f;
 const Vec3 kBodyOffset{0.0f, 1.0f, 0.0f};
 /// A body falls face down: its pitch, in degrees (-1.2869883 rad).
 const float kBodyPitch = glm::degrees(-1.2869883f);
-/// The view looks down this much after a respawn (0.40465456 rad).
-const float kViewPitch = glm::degrees(0.40465456f);
-/// The door's resting place in its parent, where a finish puts it back.
-const Vec3 kDoorRest{4.41f, 2.599f, 0.01f};
 /// Level 51 counts as finished for a roll of 0..10 out of 0..99.
 constexpr int kLuckyRolls = 11;
 const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -172,7 +168,7 @@ void PlayerController::Reset() {
   mover->setEnabled(false);
   transform().setPosition(core._startPoint->transform().position());
   _anim->transform().setLocalRotation(kNoRotation);
-  _camera->transform().setLocalRotation(angleAxis(kViewPitch, kRight));
+  _camera->transform().setLocalRotation(angleAxis(glm::degrees(room::kViewPitch), kRight));
   FpsCamera::lookHor = 0.0f;
   core._player->transform().setRotation(kNoRotation);
   invoke(calls::kPlayerEnabled, kControlDelay);
@@ -218,7 +214,7 @@ void PlayerController::Finish() {
   core._playerUI->HintClose();
   Reset();
   if (!core._playerDead.empty()) removeBodies(engine(), core._playerDead);
-  core._door->transform().setLocalPosition(kDoorRest);
+  core._door->transform().setLocalPosition(room::kDoorRest);
 }
 
 void PlayerController::ResetPlayer() {

@@ -20,8 +20,6 @@ constexpr float kRedLightPeriod = 1.0f;
 constexpr int kRedLightColours = 3;
 /// Level 36: degrees per second about the platform's own z axis.
 constexpr float kPlatformSpin = 300.0f;
-/// Level 37: seconds the door stays open.
-constexpr float kDoorOpenTime = 3.3f;
 }  // namespace
 
 void Core::awake() {
@@ -112,5 +110,5 @@ void Core::spinPlatform(float dt) {
 void Core::closeDoorLater(float dt) {
   // _time keeps growing after the close, so the door closes once per opening.
   _time += dt;
-  if (_time > kDoorOpenTime && _doorOpen) closeDoor();
+  if (_time > room::kDoorOpenTime && _doorOpen) closeDoor();
 }

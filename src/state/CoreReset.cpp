@@ -27,20 +27,13 @@
 using namespace platform;
 
 namespace {
-constexpr float kPlayerRadius = 0.5f;
-constexpr float kGravity = -40.0f;
-constexpr float kSprintSpeed = 8.0f;
-const Vec3 kWallUpPosition{0.078f, 0.0f, 0.0f};
-const Vec3 kRoomRotation{0.0f, -90.0f, 0.0f};
-const Vec3 kRedButtonPosition{-0.2677342f, -0.8033937f, -8.345613f};
-const Vec3 kSceneObjScale{3.922226f, 3.922226f, 3.922226f};
 const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-void setPose(ObjectRef object, Vec3 localPosition, Vec3 localEuler, Vec3 localScale) {
+void setPose(ObjectRef object, const LocalPose& pose) {
   Transform& t = object->transform();
-  t.setLocalPosition(localPosition);
-  t.setLocalRotation(eulerToQuat(localEuler));
-  t.setLocalScale(localScale);
+  t.setLocalPosition(pose.position);
+  t.setLocalRotation(eulerToQuat(pose.rotation));
+  t.setLocalScale(Vec3(pose.scale));
 }
 }  // namespace
 
@@ -61,7 +54,7 @@ void Core::resetBase() {
 
   _fog->setActive(true);
   _fog2->setActive(false);
-  _player->getComponent<CharacterController>()->setRadius(kPlayerRadius);
+  _player->getComponent<CharacterController>()->setRadius(room::kPlayerRadius);
   _btn->_enterDead = false;
   _btn4->setActive(false);
   _btn5->setActive(false);
@@ -85,7 +78,7 @@ void Core::resetBase() {
   _playerControl->_inputs->jump = false;
 
   _wallUp->setIsKinematic(true);
-  _wallUp->transform().setLocalPosition(kWallUpPosition);
+  _wallUp->transform().setLocalPosition(room::kLooseWallRest);
   _wallUp->transform().setLocalRotation(kNoRotation);
 
   _btn2->setActive(false);
@@ -96,16 +89,16 @@ void Core::resetBase() {
   _wallExit->getComponent<MeshCollider>()->setEnabled(true);
 
   _playerControl->_charCfg->_cameraVirtual->dutch = 0.0f;
-  _playerControl->_firstPerson->Gravity = kGravity;
+  _playerControl->_firstPerson->Gravity = room::kGravity;
   _joystick->invertXOutputValue = false;
   _joystick->invertYOutputValue = false;
-  _playerControl->_firstPerson->SprintSpeed = kSprintSpeed;
+  _playerControl->_firstPerson->SprintSpeed = room::kSprintSpeed;
 
   _finish2->setActive(false);
   _door->getComponent<BoxCollider>()->setEnabled(true);
-  _room->transform().setRotation(eulerToQuat(kRoomRotation));
-  setPose(_buttonRed, kRedButtonPosition, Vec3(0.0f), Vec3(1.0f));
-  _sceneObj->transform().setLocalScale(kSceneObjScale);
+  _room->transform().setRotation(eulerToQuat(room::kRoomRotation));
+  setPose(_buttonRed, room::kRedButtonBase);
+  _sceneObj->transform().setLocalScale(Vec3(room::kMoonScale));
   RenderSettings::of(engine()).fog = false;
 
   _wallUp->setIsKinematic(true);
@@ -138,7 +131,7 @@ void Core::resetLevelCase() {
     case 20: _playerControl->_charCfg->_cameraVirtual->dutch = 90.0f; break;
     case 23: _playerControl->_firstPerson->SprintSpeed = 50.0f; break;
     case 24:
-      setPose(_buttonRed, {-3.912f, -1.412f, 0.114f}, {0.0f, 0.0f, -90.0f}, Vec3(0.14263f));
+      setPose(_buttonRed, room::kRedButtonOnWall);
       break;
     case 25: _room->transform().setRotation(eulerToQuat({0.0f, -90.0f, 180.0f})); break;
     case 27: RenderSettings::of(engine()).fog = true; break;
@@ -189,15 +182,14 @@ void Core::resetLevelCase() {
       _btn5->setActive(true);
       break;
     case 47:
-      _player->getComponent<CharacterController>()->setRadius(0.4f);
-      _buttonRed->transform().setLocalPosition({-0.128f, 2.575f, -7.176f});
-      _buttonRed->transform().setLocalRotation(eulerToQuat({0.0f, 0.0f, -180.0f}));
+      _player->getComponent<CharacterController>()->setRadius(room::kThinPlayerRadius);
+      setPose(_buttonRed, room::kRedButtonInSlot);
       break;
     case 48:
       if (SaveFile::I->_btn3) openDoor();
       break;
     case 50:
-      _sceneObj->transform().setLocalScale(Vec3(8.2f));
+      _sceneObj->transform().setLocalScale(Vec3(room::kBigMoonScale));
       _fog->setActive(false);
       _fog2->setActive(true);
       break;

@@ -1,20 +1,23 @@
 // Routes through the room, walked by a stand-in for the player: a capsule of the player's size
-// tagged "Player", moved each frame like the movement controller moves the player (walk 4 or
-// sprint 8 units per second, a jump to 1.2 units under the level setup's gravity of -40). The
-// room's own colliders, triggers and button rules decide what happens, so a prop moved out of
-// reach, a gap too wide or a button that cannot be reached fails here.
+// tagged "Player", moved each frame like the movement controller moves the player, with the walk
+// and sprint speeds, jump height and gravity the level setup left on the player. The room's own
+// colliders, triggers and button rules decide what happens, so a prop moved out of reach, a gap
+// too wide or a button that cannot be reached fails here.
 
 #include "SceneFixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "devices/ButtonTrigger.h"
+#include "player/FirstPersonController.h"
 #include "player/PlayerController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/SceneContract.h"
 
 namespace {
 
@@ -22,15 +25,11 @@ using namespace scene_tests;
 using platform::ObjectRef;
 using platform::Vec3;
 
-constexpr float kWalk = 4.0f, kSprint = 8.0f;
-constexpr float kGravity = -40.0f;
-const float kJumpSpeed = std::sqrt(1.2f * -2.0f * kGravity);
-
-/// One leg of a route: go to (x, z) at a speed, jumping at the start of the leg if asked.
+/// One leg of a route: go to (x, z), jumping at the start of the leg if asked.
 struct Leg {
   float x, z;
   bool jump = false;
-  float speed = kWalk;
+  bool sprint = false;
 };
 
 /// The tags of everything the stand-in's trigger capsule met.
@@ -46,20 +45,30 @@ class Touches : public platform::Component {
 
 class Walker {
  public:
-  Walker(Game& game, Vec3 from, float radius = 0.5f) : game_(game) {
+  /// A stand-in shaped and tuned as the player is now (the radius may be given instead).
+  Walker(Game& game, Vec3 from, std::optional<float> radius = std::nullopt) : game_(game) {
+    const platform::Object& player = *Core::I->_player;
+    const FirstPersonController& mover = *player.getComponent<FirstPersonController>();
+    walk_ = mover.MoveSpeed;
+    sprint_ = mover.SprintSpeed;
+    gravity_ = mover.Gravity;
+    jumpSpeed_ = std::sqrt(mover.JumpHeight * -2.0f * gravity_);
+    const platform::CharacterController& motor = *player.getComponent<platform::CharacterController>();
+    height_ = motor.height();
     body_ = game.engine->createObject("Walker");
-    body_->tag = "Player";
-    body_->setLayer(2);
+    body_->tag = player.tag;
+    body_->setLayer(player.layer());
     cc_ = body_->addComponent<platform::CharacterController>();
-    cc_->setRadius(radius);
-    cc_->setHeight(2.0f);
-    cc_->setCenter({0, 1, 0});
-    cc_->setSkinWidth(0.08f);
+    cc_->setRadius(radius.value_or(motor.radius()));
+    cc_->setHeight(motor.height());
+    cc_->setCenter(motor.center());
+    cc_->setSkinWidth(motor.skinWidth());
     // As on the player: a trigger capsule a little larger than the controller, on a still body.
+    const platform::CapsuleCollider& trigger = *player.getComponent<platform::CapsuleCollider>();
     auto capsule = body_->addComponent<platform::CapsuleCollider>();
-    capsule->setRadius(0.6f);
-    capsule->setHeight(2.2f);
-    capsule->setCenter({0, 1, 0});
+    capsule->setRadius(trigger.radius());
+    capsule->setHeight(trigger.height());
+    capsule->setCenter(trigger.center());
     capsule->setIsTrigger(true);
     auto rb = body_->addComponent<platform::Rigidbody>();
     rb->setIsKinematic(true);
@@ -97,12 +106,12 @@ class Walker {
       bool grounded = cc_->isGrounded();
       if (grounded && vy_ < 0) vy_ = -2.0f;
       if (!jumped && grounded) {
-        vy_ = kJumpSpeed;
+        vy_ = jumpSpeed_;
         jumped = true;
       }
-      vy_ += kGravity * dt_;
+      vy_ += gravity_ * dt_;
       Vec3 step(0.0f);
-      if (left > 0.05f) step = to / left * std::min(leg.speed * dt_, left);
+      if (left > 0.05f) step = to / left * std::min((leg.sprint ? sprint_ : walk_) * dt_, left);
       cc_->move(step + Vec3(0, vy_ * dt_, 0));
       game_.engine->frame(dt_);
       lowest_ = std::min(lowest_, at().y);
@@ -120,12 +129,12 @@ class Walker {
   /// Jumps on the spot and reports the highest point of the capsule reached.
   float jumpTop() {
     float top = at().y;
-    vy_ = kJumpSpeed;
+    vy_ = jumpSpeed_;
     for (int i = 0; i < 60; ++i) {
-      vy_ += kGravity * dt_;
+      vy_ += gravity_ * dt_;
       cc_->move({0, vy_ * dt_, 0});
       game_.engine->frame(dt_);
-      top = std::max(top, at().y + 2.0f);
+      top = std::max(top, at().y + height_);
       if (cc_->isGrounded() && vy_ < 0) break;
     }
     return top;
@@ -136,6 +145,7 @@ class Walker {
   ObjectRef body_;
   platform::Ref<platform::CharacterController> cc_;
   platform::Ref<Touches> touches_;
+  float walk_, sprint_, gravity_, jumpSpeed_, height_;
   float vy_ = 0;
   float lowest_ = 0;
   const float dt_ = 1.0f / 60;
@@ -192,9 +202,9 @@ TEST_F(Route, Level37ASprintFromTheStartPassesTheDoorBeforeItCloses) {
   Vec3 s = start();
   Walker w(*this, s);
   float t0 = float(engine->time().time());
-  ASSERT_TRUE(w.walk({{-3.0f, s.z + 1.0f, false, kSprint}, {-3.0f, 12.6f, false, kSprint}}));
+  ASSERT_TRUE(w.walk({{-3.0f, s.z + 1.0f, false, true}, {-3.0f, 12.6f, false, true}}));
   EXPECT_TRUE(w.touched("Finish"));
-  EXPECT_LT(float(engine->time().time()) - t0 + 0.1f, 3.3f);
+  EXPECT_LT(float(engine->time().time()) - t0 + 0.1f, room::kDoorOpenTime);
 }
 
 // Levels 13 and 17: no collider on the door, none on the wall beside it.
@@ -287,15 +297,17 @@ TEST_F(Route, Level38BodiesInThePitAreSteppingStonesAcrossIt) {
   frames(1);
   Walker w(*this, {-3.0f, 0.05f, -6.0f});
   ASSERT_TRUE(w.walk({{-3.0f, -5.3f}, {-3.0f, -3.0f, true}})) << "onto the first body, at " << w.at().y;
-  ASSERT_TRUE(w.walk({{-3.0f, -3.6f}, {-3.0f, 0.5f, true, kSprint}})) << "onto the second, at " << w.at().z;
-  ASSERT_TRUE(w.walk({{-3.0f, 3.5f, true, kSprint}})) << "onto the third, at " << w.at().z;
-  ASSERT_TRUE(w.walk({{-3.0f, 6.5f, true, kSprint}})) << "up onto the door ledge, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, -3.6f}, {-3.0f, 0.5f, true, true}})) << "onto the second, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 3.5f, true, true}})) << "onto the third, at " << w.at().z;
+  ASSERT_TRUE(w.walk({{-3.0f, 6.5f, true, true}})) << "up onto the door ledge, at " << w.at().z;
   EXPECT_FALSE(w.touched("death"));
 }
 
 // Level 47: only the thinner player (radius 0.4) presses the button hung in the slot.
 TEST_F(Route, Level47OnlyAThinPlayerPressesTheCeilingButton) {
-  for (float radius : {0.5f, 0.4f}) {
+  enter(47);
+  const float thin = Core::I->_player->getComponent<platform::CharacterController>()->radius();
+  for (float radius : {room::kPlayerRadius, thin}) {
     SCOPED_TRACE("radius " + std::to_string(radius));
     enter(47);
     Vec3 red = Core::I->_buttonRed->transform().position();
@@ -303,7 +315,7 @@ TEST_F(Route, Level47OnlyAThinPlayerPressesTheCeilingButton) {
     Walker w(*this, {red.x, b.y + 0.05f, red.z}, radius);
     w.jumpTop();
     w.jumpTop();
-    EXPECT_EQ(w.touched(mainButton()), radius < 0.45f);
+    EXPECT_EQ(w.touched(mainButton()), radius == thin);
   }
 }
 
@@ -388,7 +400,7 @@ TEST_F(Route, Level49TheLastLineCanBeJumped) {
   Vec3 s = start();
   Walker w(*this, s);
   ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 8.8f}}));
-  ASSERT_TRUE(w.walk({{-3.0f, 9.2f, false, kSprint}, {-3.0f, 11.6f, true, kSprint}, {-3.0f, 12.8f}}));
+  ASSERT_TRUE(w.walk({{-3.0f, 9.2f, false, true}, {-3.0f, 11.6f, true, true}, {-3.0f, 12.8f}}));
   EXPECT_TRUE(w.touched("Finish"));
   EXPECT_FALSE(w.touched("LastPoint")) << "jumped clear of the line";
 }

@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "player/PlayerController.h"
 #include "state/SaveFile.h"
+#include "state/SceneContract.h"
 
 namespace {
 
@@ -110,22 +111,19 @@ TEST_F(Game, EveryLevelSetsUpWithoutAFailureAndThePlayerStandsAtTheStart) {
 }
 
 TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
+  // Each pose as the level setup leaves it.
   enterPlace(1);
-  platform::Transform& red = Core::I->_buttonRed->transform();
   // Base: on the button platform, a floor one can stand on right under it.
-  Vec3 base = red.position();
+  Vec3 base = Core::I->_buttonRed->transform().position();
   EXPECT_NEAR(ray(base + Vec3(0, 0.5f, 0), {0, -1, 0}), 0.5f - 0.08f, 0.02f) << "a plinth to stand on";
   // Started inside the plinth, the ray passes it and meets the platform (0.05 is outside the
   // physics margin of the platform's box).
   EXPECT_NEAR(ray(base + Vec3(0, 0.05f, 0), {0, -1, 0}), 0.05f, 0.01f) << "the plinth sits on the platform";
 
   // Level 24: small, on a side wall, at the height of a walking player's body above a floor.
-  red.setLocalPosition({-3.912f, -1.412f, 0.114f});
-  red.setLocalRotation(platform::eulerToQuat({0, 0, -90}));
-  red.setLocalScale(Vec3(0.14263f));
-  Vec3 wall = red.position();
-  Vec3 facing = red.up();
-  physics().syncTransforms();
+  enterPlace(24);
+  Vec3 wall = Core::I->_buttonRed->transform().position();
+  Vec3 facing = Core::I->_buttonRed->transform().up();
   EXPECT_NEAR(ray(wall + facing * 0.5f, -facing), 0.5f - 0.0114f, 0.03f) << "the wall is right behind it";
   float floor = ray(wall + facing * 0.7f, {0, -1, 0});
   EXPECT_GT(floor, 0.6f);
@@ -133,11 +131,9 @@ TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
   EXPECT_LT(std::abs(facing.y), 0.01f) << "it faces across the room";
 
   // Level 47: upside down under the high ledge, inside a slot.
-  red.setLocalPosition({-0.128f, 2.575f, -7.176f});
-  red.setLocalRotation(platform::eulerToQuat({0, 0, -180}));
-  red.setLocalScale(Vec3(1));
-  Vec3 ceiling = red.position();
-  EXPECT_NEAR(red.up().y, -1.0f, 1e-3f);
+  enterPlace(47);
+  Vec3 ceiling = Core::I->_buttonRed->transform().position();
+  EXPECT_NEAR(Core::I->_buttonRed->transform().up().y, -1.0f, 1e-3f);
   float above = ray(ceiling - Vec3(0, 0.3f, 0), {0, 1, 0});
   EXPECT_NEAR(above, 0.3f - 0.08f, 0.03f) << "its plinth hangs from the slot's top";
   EXPECT_GT(ray(ceiling - Vec3(0, 0.01f, 0), {0, -1, 0}), 2.5f) << "open below, down to the button platform";
@@ -158,7 +154,7 @@ TEST_F(Game, TheHighLedgeOverTheButtonGivesLevel7ItsDrop) {
   // Less what the measurement misses in its first tenth of a second, down to where the trigger
   // capsule (0.1 below the feet) meets the button's volume (0.2 high).
   float counted = top - (button.y + 0.2f + 0.1f) - 0.51f;
-  EXPECT_GT(counted, 3.5f);
+  EXPECT_GT(counted, room::kPressingFall);
   EXPECT_GT(underside - button.y, 2.0f + 0.3f) << "one stands on the button under the ledge";
 }
 

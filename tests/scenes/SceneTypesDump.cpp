@@ -1,9 +1,11 @@
-// Prints every component type, field, operation and scene-file section the game registers, as
-// JSON, so the scene generator (scripts/scenes) writes only what the engine will accept.
+// Prints every component type, field, operation and scene-file section the game registers, and
+// the names and numbers of SceneContract.h, as JSON, so the scene generator (scripts/scenes)
+// writes only what the engine will accept and builds the room around the level setup's numbers.
 //   scene_types_dump > scripts/scenes/types.json
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "game/GameTypes.h"
 #include "platform/app/PlatformSetup.h"
 #include "platform/scene/Engine.h"
+#include "state/SceneContract.h"
 
 namespace {
 
@@ -58,6 +61,73 @@ std::string describe(const FieldType& t, const platform::TypeRegistry& types) {
   return out + "}";
 }
 
+/// The shortest text that reads back as the same float.
+std::string number(float v) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+std::string vec(platform::Vec3 v) { return "[" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + "]"; }
+
+std::string pose(const LocalPose& p) {
+  return "{\"position\": " + vec(p.position) + ", \"rotation\": " + vec(p.rotation) + ", \"scale\": " +
+         number(p.scale) + "}";
+}
+
+std::string text(const char* s) { return std::string("\"") + s + "\""; }
+
+/// SceneContract.h, one constant a line, by its C++ name.
+void printContract() {
+  const std::pair<const char*, std::string> constants[] = {
+      {"kFirstLevel", std::to_string(kFirstLevel)},
+      {"kLastLevel", std::to_string(kLastLevel)},
+      {"kMenuScene", text(kMenuScene)},
+      {"kLevelScene", text(kLevelScene)},
+      {"tags::kPlayer", text(tags::kPlayer)},
+      {"tags::kLookTarget", text(tags::kLookTarget)},
+      {"tags::kMainCamera", text(tags::kMainCamera)},
+      {"tags::kZone", text(tags::kZone)},
+      {"tags::kDeath", text(tags::kDeath)},
+      {"tags::kFinish", text(tags::kFinish)},
+      {"tags::kBasket", text(tags::kBasket)},
+      {"tags::kBasket2", text(tags::kBasket2)},
+      {"tags::kBasket3", text(tags::kBasket3)},
+      {"tags::kLastPoint", text(tags::kLastPoint)},
+      {"tags::kPickup", text(tags::kPickup)},
+      {"tags::kDoor", text(tags::kDoor)},
+      {"tags::kKeypad", text(tags::kKeypad)},
+      {"tags::kCoin", text(tags::kCoin)},
+      {"tags::kRotatables", text(tags::kRotatables)},
+      {"names::kPlayerUI", text(names::kPlayerUI)},
+      {"names::kSequenceFirst", text(names::kSequenceFirst)},
+      {"names::kSequenceSecond", text(names::kSequenceSecond)},
+      {"names::kSequenceLast", text(names::kSequenceLast)},
+      {"names::kCharacterMotor", text(names::kCharacterMotor)},
+      {"kBodyLayer", std::to_string(kBodyLayer)},
+      {"kDefaultLayer", std::to_string(kDefaultLayer)},
+      {"room::kPlayerRadius", number(room::kPlayerRadius)},
+      {"room::kThinPlayerRadius", number(room::kThinPlayerRadius)},
+      {"room::kGravity", number(room::kGravity)},
+      {"room::kSprintSpeed", number(room::kSprintSpeed)},
+      {"room::kRoomRotation", vec(room::kRoomRotation)},
+      {"room::kViewPitch", number(room::kViewPitch)},
+      {"room::kRedButtonBase", pose(room::kRedButtonBase)},
+      {"room::kRedButtonOnWall", pose(room::kRedButtonOnWall)},
+      {"room::kRedButtonInSlot", pose(room::kRedButtonInSlot)},
+      {"room::kLooseWallRest", vec(room::kLooseWallRest)},
+      {"room::kMoonScale", number(room::kMoonScale)},
+      {"room::kBigMoonScale", number(room::kBigMoonScale)},
+      {"room::kDoorRest", vec(room::kDoorRest)},
+      {"room::kDoorOpenTime", number(room::kDoorOpenTime)},
+      {"room::kPressingFall", number(room::kPressingFall)},
+  };
+  std::printf("  \"constants\": {");
+  for (size_t i = 0; i < std::size(constants); ++i)
+    std::printf("%s\n    \"%s\": %s", i ? "," : "", constants[i].first, constants[i].second.c_str());
+  std::printf("\n  },\n");
+}
+
 }  // namespace
 
 int main() {
@@ -72,7 +142,9 @@ int main() {
     std::printf("%s\"%s\"", first ? "" : ", ", key.c_str());
     first = false;
   }
-  std::printf("],\n  \"types\": {\n");
+  std::printf("],\n");
+  printContract();
+  std::printf("  \"types\": {\n");
   std::vector<std::string> names = types.names();
   for (size_t i = 0; i < names.size(); ++i) {
     const platform::TypeInfo* info = types.find(names[i]);

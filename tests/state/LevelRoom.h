@@ -1,8 +1,7 @@
 #pragma once
 
-// A level room for the game's rule tests: the game's own "Menu" and "Place", or a small test room
-// written as scene text with every reference that Core, the player and the overlay use, loaded
-// into a headless engine with the platform and game types. Time advances only by stepping.
+// A level room for the game's rule tests: the game's own "Menu" and "Place" from the asset folder,
+// loaded into a headless engine with the platform and game types. Time advances only by stepping.
 
 #include <filesystem>
 #include <string>
@@ -18,24 +17,11 @@ class SaveFile;
 
 namespace level_room {
 
-/// The scene text of the test level scene and of the menu.
-std::string placeScene();
-std::string menuScene();
-
-/// Which scenes the room loads.
-enum class Scenes {
-  /// The small test room of placeScene() and menuScene().
-  TestRoom,
-  /// The game's own "Menu" and "Place" from the asset folder.
-  Game,
-};
-
 /// What a room starts with.
 struct Options {
   /// Store values set before the first scene loads (integers).
   std::vector<std::pair<std::string, int>> stored;
   uint64_t seed = 5489u;
-  Scenes scenes = Scenes::Game;
   /// Load the menu first, as the game does; otherwise "Place" is the first scene (`--scene Place`).
   bool fromMenu = true;
 };

@@ -1,8 +1,9 @@
 // What the level setup leaves, level by level: one walk through the levels in one room, each
 // level entered from the one before (so every base step must undo the previous level's case),
 // with the props that only play or the overlay change put off their base before each setup. The
-// walk runs in the test room and in the game's own "Place", so every level's setup also proves
-// that the scene sets every reference it needs.
+// walk runs in the game's own "Place", so every level's setup also proves that the scene sets
+// every reference it needs. The expected values are written out, not read from SceneContract.h,
+// so a mistyped constant there shows here.
 
 #include <gtest/gtest.h>
 
@@ -321,31 +322,26 @@ TEST(LevelSetup, EachLevelGetsTheBaseStateAndOnlyItsOwnCase) {
             {"door", kDoorOpened}, {"hint control", "off"}},
        {}, "no label"},
   };
-  for (level_room::Scenes scenes : {level_room::Scenes::TestRoom, level_room::Scenes::Game}) {
-    SCOPED_TRACE(scenes == level_room::Scenes::Game ? "the game's Place" : "the test room");
-    level_room::Options options;
-    options.scenes = scenes;
-    Room room(options);
-    SceneFacts facts = factsOf(room);
-    for (const Row& row : rows) {
-      SCOPED_TRACE("level " + std::to_string(row.level) + (*row.note ? std::string(": ") + row.note : ""));
-      disturb(room);
-      if (row.prepare) row.prepare(room);
-      std::optional<int> levelBefore;
-      if (room.hasStored(keys::kLevel)) levelBefore = room.stored(keys::kLevel);
-      clearRecentLog();
-      room.enter(row.level);
-      EXPECT_TRUE(recentLogLines().empty()) << "the setup failed: " << recentLogLines().front();
-      State expected = base(row.level, facts);
-      for (const auto& [prop, value] : row.changes) {
-        ASSERT_TRUE(expected.count(prop)) << "no prop " << prop;
-        expected[prop] = fill(value, facts);
-      }
-      const State actual = observe(room, levelBefore);
-      for (const auto& [prop, value] : expected) EXPECT_EQ(actual.at(prop), value) << prop;
-      // No base step takes the big course away again.
-      if (row.level == 40) facts.bigParkour = "on";
+  Room room;
+  SceneFacts facts = factsOf(room);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("level " + std::to_string(row.level) + (*row.note ? std::string(": ") + row.note : ""));
+    disturb(room);
+    if (row.prepare) row.prepare(room);
+    std::optional<int> levelBefore;
+    if (room.hasStored(keys::kLevel)) levelBefore = room.stored(keys::kLevel);
+    clearRecentLog();
+    room.enter(row.level);
+    EXPECT_TRUE(recentLogLines().empty()) << "the setup failed: " << recentLogLines().front();
+    State expected = base(row.level, facts);
+    for (const auto& [prop, value] : row.changes) {
+      ASSERT_TRUE(expected.count(prop)) << "no prop " << prop;
+      expected[prop] = fill(value, facts);
     }
+    const State actual = observe(room, levelBefore);
+    for (const auto& [prop, value] : expected) EXPECT_EQ(actual.at(prop), value) << prop;
+    // No base step takes the big course away again.
+    if (row.level == 40) facts.bigParkour = "on";
   }
 }
 
