@@ -1,6 +1,6 @@
 # Runs one script case: cmake -DDRIVER=... -DGAME=... -DSCRIPT=relative/path.script -DWORK=dir -P RunScript.cmake
 # (working directory: tests/scripts). Lines at the top of the script say what to expect:
-#   # exit: N          the exit code (default 0)
+#   # exit: N          the exit code (default 0); "aborted" for a run that must abort
 #   # output: TEXT     text the output must contain (@FILE@ stands for the script's path); repeatable
 #   # no-output: TEXT  text the output must not contain; repeatable
 #   # args: ...        more command-line arguments
@@ -21,7 +21,7 @@ set(bin "${DRIVER}")
 set(replay OFF)
 set(tamper)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^# exit: ([0-9]+)")
+  if(line MATCHES "^# exit: ([0-9]+|aborted)")
     set(expect_exit ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# output: (.*)$")
     string(REPLACE "@FILE@" "${SCRIPT}" text "${CMAKE_MATCH_1}")
@@ -42,6 +42,9 @@ endforeach()
 
 function(run what expected)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(expected STREQUAL "aborted" AND rc MATCHES "abort")
+    set(rc aborted)
+  endif()
   if(NOT rc STREQUAL "${expected}")
     message(FATAL_ERROR "${what}: exit ${rc}, expected ${expected}\n--- stdout\n${out}\n--- stderr\n${err}")
   endif()

@@ -1,1 +1,1 @@
-target_sources(platform PRIVATE log/Log.cpp)
+target_sources(platform PRIVATE log/Log.cpp log/Failures.cpp)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "platform/log/Failures.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -33,14 +34,16 @@ SettingsStore& Engine::settings() {
 
 Engine::~Engine() {
   destroyingAll_ = true;
-  // Components may reach other objects from onDestroy, so every callback runs before any delete.
-  for (auto& o : objects_)
-    if (!o->staged_ && !o->template_ && o->activeInHierarchy_)
-      for (auto& c : o->components_)
+  // Components may reach other objects from onDestroy, so every callback runs before any delete;
+  // newest first, so what was made later (a dead body) still finds what it leans on (the level
+  // state, made with the scene).
+  for (auto o = objects_.rbegin(); o != objects_.rend(); ++o)
+    if (!(*o)->staged_ && !(*o)->template_ && (*o)->activeInHierarchy_)
+      for (auto& c : (*o)->components_)
         if (c->enableCalled_) call(*c, "onDisable", [&] { c->onDisable(); });
-  for (auto& o : objects_)
-    if (!o->staged_ && !o->template_)
-      for (auto& c : o->components_)
+  for (auto o = objects_.rbegin(); o != objects_.rend(); ++o)
+    if (!(*o)->staged_ && !(*o)->template_)
+      for (auto& c : (*o)->components_)
         if (c->awoken_) call(*c, "onDestroy", [&] { c->onDestroy(); });
   for (auto& o : objects_)
     for (auto& c : o->components_) scheduler_.endRoutines(c->handle_);
@@ -50,7 +53,9 @@ Engine::~Engine() {
 }
 
 void Engine::reportFailure(const Component& component, const char* callback, const char* what) {
-  logLine(component.typeName() + "." + callback + " on " + pathOf(component.object()) + ": " + what);
+  std::string line = component.typeName() + "." + callback + " on " + pathOf(component.object()) + ": " + what;
+  logLine(line);
+  failures::report(component.typeName(), callback, line);
 }
 
 std::string Engine::pathOf(const Object& object) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestSupport.h"
+#include "platform/log/Failures.h"
 #include "platform/log/Log.h"
 
 using namespace platform;
@@ -75,6 +76,7 @@ TEST(ClipPlayer, EachEventFiresOnceInTheFrameThatPassesIt) {
 }
 
 TEST(ClipPlayer, EventsReachEveryComponentWithTheOperationAndFaultsStayInTheirCall) {
+  platform::failures::Provoked provoked;
   AnimEngine t;
   t.load(R"({ "clips": { "Mixed": { "length": 1, "events": [
         { "time": 0.1, "operation": "Nope" },

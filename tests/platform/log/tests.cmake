@@ -1,1 +1,1 @@
-doors_test(log_tests platform/log/LogTest.cpp)
+doors_test(log_tests platform/log/LogTest.cpp platform/log/FailuresTest.cpp)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/log/Failures.h"
 #include "platform/log/Log.h"
 #include "support/Recorder.h"
 
@@ -84,6 +85,7 @@ TEST(DelayedCalls, RunOnTimeEvenOnADeactivatedObject) {
 }
 
 TEST(DelayedCalls, DroppedWhenTheComponentIsDestroyedAndRefusedWhenUnknown) {
+  failures::Provoked provoked;
   TestEngine t;
   t.load(kThree);
   t.frames(1);
@@ -147,6 +149,7 @@ class Fragile : public Component {
 }  // namespace
 
 TEST(Failures, ANullReferenceSkipsOnlyTheRestOfOneCallback) {
+  failures::Provoked provoked;
   TestEngine t;
   t.engine.types().add<Fragile>("Fragile");
   ObjectRef a = t.engine.createObject("F");
@@ -158,6 +161,21 @@ TEST(Failures, ANullReferenceSkipsOnlyTheRestOfOneCallback) {
   EXPECT_EQ(fragile->after, 0);
   EXPECT_EQ(rec->updates, 3) << "the next component still runs";
   EXPECT_TRUE(logContains("Fragile.update on F: null reference to a component"));
+}
+
+TEST(Destroy, AtShutdownTheNewestObjectsGoFirstWhileEveryOtherStillExists) {
+  Journal journal;
+  Recorder::journal = &journal;
+  {
+    Engine engine;
+    testing_support::registerTestTypes(engine.types());
+    engine.loadSceneText("T.json", kThree, "T");
+    engine.frame(1.0 / 60);
+    engine.instantiate(engine.find("A"))->name = "Copy";  // made during play, like a dead body
+    journal.clear();
+  }
+  Recorder::journal = nullptr;
+  EXPECT_EQ(journal, (Journal{"Copy.disable", "B.disable", "A.disable", "Copy.destroy", "B.destroy", "A.destroy"}));
 }
 
 TEST(Destroy, DeferredToTheEndOfTheFrameThenHandlesAreNull) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Failures.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "UiFixture.h"
@@ -188,6 +189,7 @@ TEST(PointerRouting, HeldFingersStayHeldBetweenSamples) {
 }
 
 TEST(PointerRouting, AFailingHandlerIsLoggedAndTheFingerGoesOn) {
+  platform::failures::Provoked provoked;
   Routing t;
   t.probe("Stick")->throwOnDown = true;
   t.step({press(1, {1100, 200})});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/log/Failures.h"
 #include "platform/ui/ActiveToggle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
@@ -206,6 +207,7 @@ TEST(BoundEvents, AnInvocationReachesEachOperationWithItsArgument) {
 }
 
 TEST(BoundEvents, AFailingListenerInAClickIsLoggedAndTheGameGoesOn) {
+  platform::failures::Provoked provoked;
   Widgets t;
   t.engine.destroy(t.engine.find("L"));
   t.frames(1);
