@@ -12,6 +12,7 @@
 #include "overlay/ScreenKit.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/log/Failures.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -205,6 +206,7 @@ TEST(Menu, StartingOverAsksFirstThenForgetsTheLevelToContinueOnly) {
 }
 
 TEST(Menu, ALevelCaptionThatIsNoNumberStoresAndLoadsNothing) {
+  platform::failures::Provoked provoked;
   Room room(with({{"CurrentLevel", 4}}));
   toMenu(room);
   Level& first = *menu(room)._lvlBtn.at(0);
