@@ -40,6 +40,21 @@ NOT_REGISTERED_YET = {
 }
 
 
+def scene_texts(outputs, registry, not_registered_yet):
+    """The file text of each scene ({file name: Scene}), the errors, and what was left out."""
+    texts, errors, notes, left_out = {}, [], [], set()
+    for name, scene in outputs.items():
+        report = Report(name, not_registered_yet)
+        texts[name] = dump(scene.to_json(registry, report))
+        errors += report.errors
+        left_out |= report.left_out.keys()
+        notes += ["%s: %s" % (name, line) for line in report.lines()]
+    for name in sorted(not_registered_yet - left_out):
+        errors.append("NOT_REGISTERED_YET lists %r, which no scene leaves out any more\n"
+                      "    fix: take it out of NOT_REGISTERED_YET in scripts/scenes/make_scenes.py" % name)
+    return texts, errors, notes
+
+
 def check_types(program, types_path):
     """Exit 1 when the committed registry snapshot differs from what the game registers now."""
     try:
@@ -87,17 +102,9 @@ def main():
     checks.run(layout)
     outputs = {"place.json": place_scene, "menu.json": menu.build()}
 
-    texts, errors, left_out = {}, [], set()
-    for name, scene in outputs.items():
-        report = Report(name, NOT_REGISTERED_YET)
-        texts[name] = dump(scene.to_json(registry, report))
-        errors += report.errors
-        left_out |= report.left_out.keys()
-        for line in report.lines():
-            print("%s: %s" % (name, line), file=sys.stderr)
-    for name in sorted(NOT_REGISTERED_YET - left_out):
-        errors.append("NOT_REGISTERED_YET lists %r, which no scene leaves out any more\n"
-                      "    fix: take it out of NOT_REGISTERED_YET in scripts/scenes/make_scenes.py" % name)
+    texts, errors, notes = scene_texts(outputs, registry, NOT_REGISTERED_YET)
+    for line in notes:
+        print(line, file=sys.stderr)
     if errors:
         sys.exit("\n".join(errors) + "\n%d error(s); no scene written" % len(errors))
 

@@ -372,10 +372,11 @@ class _Writer:
                 return None
             path = self.target(v, "a reference")
             if kind == "component" and not self.has_component(v, ftype["type"]):
-                if self.left_out_types(v):
+                # A component the registry does not know yet may be the one it wants.
+                if ftype["type"] not in self.reg.types and self.left_out_types(v):
                     raise _LeftOut(self.left_out_types(v)[0])
                 raise _Bad("%s has no %s component" % (path, ftype["type"]),
-                           "point at an object with a %s or add one to %s" % (ftype["type"], path))
+                           "point at an object that has a %s component, or add one to %s" % (ftype["type"], path))
             return path
         if kind == "asset":
             if v is None:

@@ -11,3 +11,5 @@ add_test(NAME SceneGenerator.committedScenesAreCurrent
 add_test(NAME SceneGenerator.typesSnapshotIsCurrent
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/scenes/make_scenes.py
           --check-types $<TARGET_FILE:scene_types_dump>)
+add_test(NAME SceneGenerator.refusesWhatTheRegistryDoesNotKnow
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenes/scene_generator_test.py)
