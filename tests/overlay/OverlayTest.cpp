@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/ButtonPointer.h"
+#include "controls/FpsCamera.h"
 #include "controls/UIVirtualButton.h"
 #include "devices/ButtonTrigger.h"
 #include "overlay/PlayerUI.h"
@@ -20,6 +21,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "player/PelmoraInputs.h"
@@ -300,4 +302,28 @@ TEST(Overlay, APressOnAControlIsNoTapOnTheWorldBehindIt) {
   room.frames(1);
   clickAt(room, p);
   EXPECT_TRUE(core._doorOpen) << "a press on the look area is a tap on the world";
+}
+
+TEST(Overlay, TheSensitivitySliderShowsTheStoredValueAndStoresEveryChange) {
+  Room room(atLevel(5));
+  settle(room);
+  // Stored by an earlier run; the next load of the level scene reads it.
+  room.engine().settings().setFloat("Sensivity", 0.8f);
+  openSettings(room);
+  click(room, std::string(kSettings) + "/Restart");
+  room.frames(2);
+  openSettings(room);
+  Slider& slider = *room.overlay()._sensivity;
+  EXPECT_FLOAT_EQ(slider.value(), 0.8f) << "the panel opens on the stored value";
+  EXPECT_FLOAT_EQ(FpsCamera::Sensitivity, 0.8f);
+
+  // A press at the track's left end: the lowest setting, applied and stored at once.
+  const UiRect track = slider.object().getComponent<RectTransform>()->screenRect();
+  clickAt(room, {track.min.x + 2, track.center().y});
+  EXPECT_FLOAT_EQ(slider.value(), slider.minValue);
+  EXPECT_FLOAT_EQ(FpsCamera::Sensitivity, slider.minValue);
+  EXPECT_FLOAT_EQ(room.engine().settings().getFloat("Sensivity"), slider.minValue);
+  EXPECT_LE(slider.minValue, 0.3f) << "the default is on the slider";
+  EXPECT_GE(slider.maxValue, 0.3f);
+  FpsCamera::Sensitivity = 0.3f;
 }
