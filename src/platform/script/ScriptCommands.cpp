@@ -181,6 +181,38 @@ void window(Context& x, const ScriptCommand& c) {
   x.screenSize = c.size;
 }
 
+// Checks before the script runs: what a command names must be registered, and the services it
+// needs must be there.
+
+void checkSet(Engine& engine, const ScriptEnvironment&, const ScriptCommand& c) {
+  ScriptChecks::validateSet(c, engine.types());
+}
+
+void checkExpression(Engine& engine, const ScriptEnvironment& env, const ScriptCommand& c) {
+  ScriptChecks::validate(c.expr, engine.types(), env.settings, env.vocabulary);
+}
+
+void checkPref(Engine&, const ScriptEnvironment& env, const ScriptCommand&) { scriptSettings(env); }
+
+void checkScreenshot(Engine&, const ScriptEnvironment& env, const ScriptCommand&) {
+  if (env.headless) throw std::runtime_error("screenshot needs a rendered window; this run is headless");
+  if (!env.hooks.screenshot) throw std::runtime_error("screenshot needs the renderer, which this build does not have");
+}
+
+void checkClickUi(Engine&, const ScriptEnvironment& env, const ScriptCommand&) {
+  if (!env.hooks.uiClickPoint) throw std::runtime_error("click-ui needs the screen UI, which this build does not have");
+}
+
+void checkTapObject(Engine&, const ScriptEnvironment& env, const ScriptCommand&) {
+  if (!env.hooks.worldToScreen) throw std::runtime_error("tap-object needs a camera, which this build does not have");
+}
+
+void checkLoadScene(Engine& engine, const ScriptEnvironment&, const ScriptCommand& c) {
+  // Without a scene list (a test engine fed scene text) any name may come.
+  if (engine.sceneNames().empty()) return;
+  if (std::string why = unknownScene(engine, c.path); !why.empty()) throw std::runtime_error(why);
+}
+
 /// Whether a command needs a scene. The ones that do not can prepare the first scene.
 enum class Scene { Needed, NotNeeded, ForSceneChecks };
 
@@ -188,6 +220,8 @@ struct Handler {
   CommandKind kind;
   Scene scene;
   void (*run)(Context&, const ScriptCommand&);
+  /// Null when there is nothing to check beforehand.
+  void (*check)(Engine&, const ScriptEnvironment&, const ScriptCommand&) = nullptr;
 };
 
 // In the order of CommandKind, which indexes it.
@@ -196,24 +230,24 @@ constexpr Handler kHandlers[] = {
     {CommandKind::KeyTap, Scene::Needed, keyTap},
     {CommandKind::Tap, Scene::Needed, tap},
     {CommandKind::Drag, Scene::Needed, drag},
-    {CommandKind::TapObject, Scene::Needed, tapObject},
-    {CommandKind::ClickUi, Scene::Needed, clickUi},
+    {CommandKind::TapObject, Scene::Needed, tapObject, checkTapObject},
+    {CommandKind::ClickUi, Scene::Needed, clickUi, checkClickUi},
     {CommandKind::Stick, Scene::Needed, stick},
     {CommandKind::StickRelease, Scene::Needed, stickRelease},
     {CommandKind::Look, Scene::Needed, look},
     {CommandKind::Teleport, Scene::Needed, teleport},
-    {CommandKind::Set, Scene::Needed, set},
-    {CommandKind::PrefSet, Scene::NotNeeded, prefSet},
-    {CommandKind::PrefDelete, Scene::NotNeeded, prefDelete},
-    {CommandKind::PrefClear, Scene::NotNeeded, prefClear},
-    {CommandKind::LoadScene, Scene::NotNeeded, loadScene},
+    {CommandKind::Set, Scene::Needed, set, checkSet},
+    {CommandKind::PrefSet, Scene::NotNeeded, prefSet, checkPref},
+    {CommandKind::PrefDelete, Scene::NotNeeded, prefDelete, checkPref},
+    {CommandKind::PrefClear, Scene::NotNeeded, prefClear, checkPref},
+    {CommandKind::LoadScene, Scene::NotNeeded, loadScene, checkLoadScene},
     // A check of the settings or the log can run before the first scene.
-    {CommandKind::Expect, Scene::ForSceneChecks, expect},
-    {CommandKind::WaitUntil, Scene::Needed, waitUntil},
+    {CommandKind::Expect, Scene::ForSceneChecks, expect, checkExpression},
+    {CommandKind::WaitUntil, Scene::Needed, waitUntil, checkExpression},
     {CommandKind::Wait, Scene::Needed, wait},
     {CommandKind::Frames, Scene::Needed, frames},
     {CommandKind::Step, Scene::Needed, step},
-    {CommandKind::Screenshot, Scene::Needed, screenshot},
+    {CommandKind::Screenshot, Scene::Needed, screenshot, checkScreenshot},
     {CommandKind::Echo, Scene::NotNeeded, echo},
     {CommandKind::Seed, Scene::NotNeeded, seed},
     {CommandKind::Window, Scene::NotNeeded, window},
@@ -255,6 +289,10 @@ bool commandNeedsScene(const ScriptCommand& c) {
       return c.expr.kind != ScriptExpression::Kind::Pref && c.expr.kind != ScriptExpression::Kind::LogContains;
   }
   return true;
+}
+
+void checkCommand(Engine& engine, const ScriptEnvironment& environment, const ScriptCommand& c) {
+  if (auto check = handlerOf(c.kind).check) check(engine, environment, c);
 }
 
 void runCommand(CommandContext& context, const ScriptCommand& c) { handlerOf(c.kind).run(context, c); }

@@ -36,6 +36,10 @@ std::string unknownScene(const Engine& engine, const std::string& name);
 /// Whether the command needs a loaded scene (the runner loads the start scene first).
 bool commandNeedsScene(const ScriptCommand& c);
 
+/// Checks a command before the script runs: the component types and fields it names, its values,
+/// the services it needs. Throws std::runtime_error with the reason.
+void checkCommand(Engine& engine, const ScriptEnvironment& environment, const ScriptCommand& c);
+
 /// Runs one command. Throws CheckFailure for a check that does not hold and std::runtime_error
 /// (or MissingTarget) for a script mistake.
 void runCommand(CommandContext& context, const ScriptCommand& c);

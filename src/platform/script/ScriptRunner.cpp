@@ -1,6 +1,5 @@
 #include "platform/script/ScriptRunner.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "platform/input/Input.h"
@@ -91,38 +90,11 @@ void ScriptRunner::finish(ScriptStatus status, const std::string& message) {
 }
 
 void ScriptRunner::validate(Engine& engine) const {
-  const TypeRegistry& types = engine.types();
   for (const ScriptCommand& c : script_.commands) {
-    auto fail = [&](const std::string& why) { throw ScriptError(script_.file, c.line, why); };
     try {
-      switch (c.kind) {
-        case CommandKind::Set: ScriptChecks::validateSet(c, types); break;
-        case CommandKind::Expect:
-        case CommandKind::WaitUntil: ScriptChecks::validate(c.expr, types, env_.settings, env_.vocabulary); break;
-        case CommandKind::PrefSet:
-        case CommandKind::PrefDelete:
-        case CommandKind::PrefClear: scriptSettings(env_); break;
-        case CommandKind::Screenshot:
-          if (env_.headless) fail("screenshot needs a rendered window; this run is headless");
-          if (!env_.hooks.screenshot) fail("screenshot needs the renderer, which this build does not have");
-          break;
-        case CommandKind::ClickUi:
-          if (!env_.hooks.uiClickPoint) fail("click-ui needs the screen UI, which this build does not have");
-          break;
-        case CommandKind::TapObject:
-          if (!env_.hooks.worldToScreen) fail("tap-object needs a camera, which this build does not have");
-          break;
-        case CommandKind::LoadScene:
-          if (!engine.sceneNames().empty()) {
-            if (std::string why = unknownScene(engine, c.path); !why.empty()) fail(why);
-          }
-          break;
-        default: break;
-      }
-    } catch (const ScriptError&) {
-      throw;
+      checkCommand(engine, env_, c);
     } catch (const std::exception& e) {
-      fail(e.what());
+      throw ScriptError(script_.file, c.line, e.what());
     }
   }
 }
