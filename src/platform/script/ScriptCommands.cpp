@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -36,7 +37,21 @@ ScriptActivities::Ptr tapAt(glm::vec2 px) {
 
 glm::vec2 pixels(const Context& x, glm::dvec2 fraction) { return fractionToPixels(fraction, x.input.screenSize()); }
 
+SettingsStore& scriptSettings(const ScriptEnvironment& environment) {
+  if (!environment.settings) throw std::runtime_error("pref needs the settings store, which this run does not have");
+  return *environment.settings;
+}
+
 SettingsStore& storeOf(const Context& x) { return scriptSettings(x.environment); }
+
+/// Empty when the scene list has `name`, else the message naming the scenes there are.
+std::string unknownScene(const Engine& engine, const std::string& name) {
+  const auto& names = engine.sceneNames();
+  if (std::find(names.begin(), names.end(), name) != names.end()) return "";
+  std::string list;
+  for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+  return "no scene named '" + name + "' (scenes: " + (list.empty() ? "none" : list) + ")";
+}
 
 void input(Context& x, const ScriptCommand& c) {
   InputEvent e = c.event;
@@ -267,19 +282,6 @@ const Handler& handlerOf(CommandKind kind) {
 }
 
 }  // namespace
-
-SettingsStore& scriptSettings(const ScriptEnvironment& environment) {
-  if (!environment.settings) throw std::runtime_error("pref needs the settings store, which this run does not have");
-  return *environment.settings;
-}
-
-std::string unknownScene(const Engine& engine, const std::string& name) {
-  const auto& names = engine.sceneNames();
-  if (std::find(names.begin(), names.end(), name) != names.end()) return "";
-  std::string list;
-  for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-  return "no scene named '" + name + "' (scenes: " + (list.empty() ? "none" : list) + ")";
-}
 
 bool commandNeedsScene(const ScriptCommand& c) {
   switch (handlerOf(c.kind).scene) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -27,11 +26,6 @@ struct CommandContext {
   std::optional<uint64_t>& seed;
   std::optional<glm::ivec2>& screenSize;
 };
-
-/// The run's settings store; throws a script error when it has none.
-SettingsStore& scriptSettings(const ScriptEnvironment& environment);
-/// Empty when the scene list has `name`, else the message naming the scenes there are.
-std::string unknownScene(const Engine& engine, const std::string& name);
 
 /// Whether the command needs a loaded scene (the runner loads the start scene first).
 bool commandNeedsScene(const ScriptCommand& c);
