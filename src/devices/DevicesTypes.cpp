@@ -1,7 +1,12 @@
 #include "devices/DevicesTypes.h"
 
+#include "devices/AnimationEvents.h"
 #include "devices/ButtonTrigger.h"
+#include "devices/keypad.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Text.h"
 
 void registerDevicesTypes(platform::TypeRegistry& types) {
   types.add<ButtonTrigger>("ButtonTrigger")
@@ -16,4 +21,17 @@ void registerDevicesTypes(platform::TypeRegistry& types) {
       .op("BtnReset", &ButtonTrigger::BtnReset)
       .op("CountMinus", &ButtonTrigger::CountMinus)
       .op("Exit", &ButtonTrigger::Exit);
+  types.add<keypad>("keypad")
+      .field("objectToEnable", &keypad::objectToEnable)
+      .field("curPassword", &keypad::curPassword)
+      .field("input", &keypad::input)
+      .field("displayText", &keypad::displayText)
+      .field("keypadScreen", &keypad::keypadScreen)
+      .op("ValueEntered", &keypad::ValueEntered);
+  types.add<AnimationEvents>("AnimationEvents")
+      .field("_audio", &AnimationEvents::_audio)
+      .field("_open", &AnimationEvents::_open)
+      .field("_close", &AnimationEvents::_close)
+      .op("DoorOpen", &AnimationEvents::DoorOpen)
+      .op("DoorClose", &AnimationEvents::DoorClose);
 }

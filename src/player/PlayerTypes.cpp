@@ -15,6 +15,7 @@
 #include "player/PelmoraInputs.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDead.h"
+#include "player/Simple.h"
 #include "player/Steps.h"
 #include "player/r_CharacterCamera.h"
 #include "player/r_CharacterConfig.h"
@@ -137,5 +138,12 @@ void registerPlayerTypes(TypeRegistry& types) {
       .field("_trail", &Steps::_trail)
       .field("_wings", &Steps::_wings)
       .field("_waterCol", &Steps::_waterCol)
-      .field("_anim", &Steps::_anim);
+      .field("_anim", &Steps::_anim)
+      .op("StepSound", &Steps::StepSound)
+      .op("StepJump", &Steps::StepJump);
+  types.add<Simple>("Simple")
+      .field("_steps", &Simple::_steps)
+      .field("_audio", &Simple::_audio)
+      .op("Step", &Simple::Step)
+      .op("Dead", &Simple::Dead);
 }

@@ -12,8 +12,9 @@ class AudioClip;
 class AudioSource;
 }  // namespace platform
 
-/// Footstep and jump sounds of the character model. Its animation-event operations come with the
-/// footsteps issue; for now it holds its fields.
+/// Footstep and jump sounds of a character model, called by events in its run and jump clips;
+/// each sounds only when a short sphere probe below the model finds ground. Every frame it turns
+/// the animator's "jumpStart" into a restart of the "m_run 0" state.
 class Steps : public platform::Component {
  public:
   std::vector<std::shared_ptr<platform::AudioClip>> _ground;
@@ -37,5 +38,19 @@ class Steps : public platform::Component {
   platform::ObjectRef _trail;
   platform::Ref<platform::Animator> _wings;
   bool _waterCol = false;
+  /// This object's animator, taken before the first frame.
   platform::Ref<platform::Animator> _anim;
+
+  /// A footfall: a random stone step at pitch 1, if there is ground below.
+  void StepSound();
+  /// A take-off: the jump sound at a random pitch near 1, if there is ground below; on the
+  /// player's own model it also marks the player grounded.
+  void StepJump();
+
+  void start() override;
+  void update() override;
+
+ private:
+  /// The ground probe: a sphere of `_radius` swept down `_distance` from `_high` above the object.
+  bool groundBelow() const;
 };

@@ -8,4 +8,6 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/r_CharacterCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/r_CharacterMovement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BasicRigidBodyPush.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Simple.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Steps.cpp
 )

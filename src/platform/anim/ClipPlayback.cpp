@@ -10,10 +10,6 @@ namespace platform {
 
 namespace {
 
-// A frame far longer than a looping clip passes its events this many times at most; the passes
-// beyond would only repeat the same calls in one frame.
-constexpr double kMaxPassesPerAdvance = 64;
-
 // Before every key and event: the lower bound that lets an advance pass the events at 0.
 constexpr double kBeforeStart = -1;
 
@@ -46,16 +42,19 @@ void ClipPlayback::advance(float dt, Object& root, std::vector<const AnimationEv
     from = kBeforeStart;
     to = 0;
   }
-  if (clip.loop) {
-    double passes = std::floor(to / length);
-    if (passes > kMaxPassesPerAdvance) to -= (passes - kMaxPassesPerAdvance) * length;
-    // Reaching the end of a pass is reaching the start of the next one.
-    while (to >= length) {
-      collect(from, length, passed);
-      from = kBeforeStart;
-      to -= length;
-    }
-  } else if (to >= length) {
+  if (clip.loop && to >= length) {
+    // Reaching the end of a pass is reaching the start of the next one. A frame that wraps more
+    // than once (a stall, a long step) passes each event once: footsteps must not pile up into
+    // one burst.
+    const bool wholePass = to - from >= length;
+    double end = std::fmod(to, length);
+    collect(from, length, passed);
+    collect(kBeforeStart, wholePass ? from : end, passed);
+    time_ = end;
+    writePose();
+    return;
+  }
+  if (!clip.loop && to >= length) {
     to = length;
     ended_ = true;
   }

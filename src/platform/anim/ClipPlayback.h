@@ -34,7 +34,8 @@ class ClipPlayback {
 
   /// Moves the clip on by `dt` seconds, writes the pose at the new time to `root` (empty track
   /// path) and its descendants, and appends the events passed on the way, in time order. Each
-  /// event is passed once: those in (old time, new time], and on every pass of a looping clip.
+  /// event is passed once per pass: those in (old time, new time], and again on the next pass of
+  /// a looping clip, but at most once in one advance however many passes it spans.
   void advance(float dt, Object& root, std::vector<const AnimationEvent*>& passed);
 
   /// Calls the operation named by `event` on every component of `target` whose type registers it

@@ -60,9 +60,12 @@ TEST(ClipPlayer, EachEventFiresOnceInTheFrameThatPassesIt) {
         "81:Body.Ping", "97:Body.Say mid", "129:Body.Say end", "129:Body.Say start"}},
       {"a loop frame across the wrap fires both sides", true, {0, 0.9, 0.2},
        {"1:Body.Say start", "2:Body.Ping", "2:Body.Say mid", "3:Body.Say end", "3:Body.Say start"}},
-      {"a loop frame of several passes fires each pass", true, {0, 2.3},
-       {"1:Body.Say start", "2:Body.Ping", "2:Body.Say mid", "2:Body.Say end", "2:Body.Say start", "2:Body.Ping",
-        "2:Body.Say mid", "2:Body.Say end", "2:Body.Say start", "2:Body.Ping"}},
+      {"a loop frame of several passes fires each event once, the rest of the pass first", true, {0, 2.3},
+       {"1:Body.Say start", "2:Body.Ping", "2:Body.Say mid", "2:Body.Say end", "2:Body.Say start"}},
+      {"a loop frame of several passes that ends before where it began still fires each once", true,
+       {0, 0.6, 1.7, 0.3},
+       {"1:Body.Say start", "2:Body.Ping", "2:Body.Say mid", "3:Body.Say end", "3:Body.Say start",
+        "3:Body.Ping", "3:Body.Say mid", "4:Body.Say mid"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,6 +76,62 @@ TEST(ClipPlayer, EachEventFiresOnceInTheFrameThatPassesIt) {
     t.component<Animation>("Body")->play();
     EXPECT_EQ(runFrames(t, c.frames), c.expected);
   }
+}
+
+TEST(ClipPlayer, EventsFireOncePerPassAtEveryFrameRate) {
+  // A run cycle of two footfalls and a door clip with its sound at the start, as in the room.
+  const std::string scene = R"({ "clips": {
+      "Run": { "length": 0.6, "loop": true, "events": [ { "time": 0.15, "operation": "Say", "argument": "left" },
+                                                        { "time": 0.45, "operation": "Say", "argument": "right" } ] },
+      "Open": { "length": 0.6, "events": [ { "time": 0, "operation": "Ping" },
+                                            { "time": 0.6, "operation": "Say", "argument": "shut" } ] } },
+    "objects": [ { "name": "Runner", "components": [ { "type": "Animation", "clip": "Run" }, { "type": "Recorder" } ] },
+                 { "name": "Door", "components": [ { "type": "Animation", "clip": "Open" }, { "type": "Recorder" } ] } ] })";
+  for (double hz : {30.0, 60.0, 144.0}) {
+    SCOPED_TRACE(std::to_string(int(hz)) + " Hz");
+    const double dt = 1.0 / hz;
+    AnimEngine t;
+    t.load(scene);
+    t.step(dt);
+    t.take();
+    t.component<Animation>("Runner")->play();
+    t.component<Animation>("Door")->play();
+    // 3 s of frames: five passes of the run, two footfalls each; the door clip once. The first
+    // frame after the play is clip time 0.
+    std::vector<double> firedAt;
+    Journal door;
+    const int frames = int(std::lround(3.0 * hz));
+    for (int i = 0; i < frames; ++i) {
+      t.step(dt);
+      for (const std::string& e : t.takeEvents()) {
+        if (e.rfind("Runner.", 0) == 0) firedAt.push_back(i * dt);
+        else door.push_back(e);
+      }
+    }
+    ASSERT_EQ(firedAt.size(), 10u);
+    for (size_t k = 0; k < firedAt.size(); ++k) {
+      const double due = 0.15 + 0.3 * double(k);
+      // Clip time runs in float: a footfall due on a frame boundary may land a frame on.
+      EXPECT_GE(firedAt[k] + 1e-9, due) << "footfall " << k << " came early";
+      EXPECT_LT(firedAt[k], due + dt + 1e-5) << "footfall " << k << " came a frame late";
+    }
+    EXPECT_EQ(door, (Journal{"Door.Ping", "Door.Say shut"}));
+  }
+
+  // A frame longer than the clip (a stall, a one-second step) still fires each event once.
+  AnimEngine t;
+  t.load(scene);
+  t.step(kTick);
+  t.take();
+  t.component<Animation>("Runner")->play();
+  t.component<Animation>("Door")->play();
+  t.step(0);
+  EXPECT_EQ(t.takeEvents(), (Journal{"Door.Ping"}));
+  t.step(1.5);
+  EXPECT_EQ(t.takeEvents(), (Journal{"Runner.Say left", "Runner.Say right", "Door.Say shut"}));
+  t.step(1.5);
+  EXPECT_EQ(t.takeEvents(), (Journal{"Runner.Say right", "Runner.Say left"}))
+      << "from 0.3 s on: the rest of the pass first; the door clip has ended";
 }
 
 TEST(ClipPlayer, EventsReachEveryComponentWithTheOperationAndFaultsStayInTheirCall) {
