@@ -142,6 +142,7 @@ PALETTE = {
     "BlueCap": {"color": [0.15, 0.35, 0.9], "emission": [0.02, 0.08, 0.3]},
     "Keypad": {"color": [0.2, 0.22, 0.25]},
     "KeypadKeys": {"color": [0.7, 0.75, 0.8], "emission": [0.1, 0.12, 0.15]},
+    "KeypadScreen": {"color": [0.1, 0.3, 0.15], "emission": [0.05, 0.35, 0.12]},
     "Poster": {"color": [0.95, 0.93, 0.85]},
     "Ink": {"color": [0.08, 0.08, 0.1]},
     "Lever": {"color": [0.75, 0.6, 0.1], "emission": [0.2, 0.15, 0.0]},
@@ -588,7 +589,12 @@ class Place:
         kp.comp("BoxCollider", size=(0.5, 0.7, 0.12))
         kp.comp("keypad", objectToEnable=None, curPassword=KEYPAD_CODE)
         shape(kp, "Case", "Cube", (2.6, 1.5, NORTH_Z - 0.06), (0.5, 0.7, 0.12), "Keypad")
-        shape(kp, "Keys", "Cube", (2.6, 1.45, NORTH_Z - 0.13), (0.36, 0.45, 0.02), "KeypadKeys", shadows=False)
+        # A small screen over three columns of four keys: it reads as a keypad from across the room.
+        shape(kp, "Screen", "Cube", (2.6, 1.74, NORTH_Z - 0.13), (0.36, 0.1, 0.02), "KeypadScreen", shadows=False)
+        for i in range(12):
+            col, row = i % 3, i // 3
+            shape(kp, "Key%d" % (i + 1), "Cube", (2.6 + (col - 1) * 0.12, 1.59 - row * 0.11, NORTH_Z - 0.13),
+                  (0.09, 0.08, 0.02), "KeypadKeys", shadows=False)
         self.keypad_prop = kp
 
         # Lever (31): a tap from within 3 units pulls it and opens the door.
