@@ -246,6 +246,21 @@ def digits(parent, name, text, origin, right, up, height, material="Ink", depth=
     return g
 
 
+def sign(parent, name, text, foot, facing, height=1.1):
+    """A standing sign at `foot` (its base), its plate facing the horizontal direction `facing`
+    (toward the reader), the text upright on it. Visual only: one walks through it."""
+    g = group(parent, name, foot)
+    right = (-facing[2], 0, facing[0])  # the reader's right, looking against `facing`
+    shape(g, "Post", "Cube", add(foot, (0, height / 2, 0)), (0.08, height, 0.08), "Plinth")
+    plate = add(foot, (0, height, 0))
+    size = (0.7 if right[0] else 0.05, 0.9, 0.05 if right[0] else 0.7)
+    shape(g, "Plate", "Cube", plate, size, "Poster")
+    h, w = 0.6, 0.3
+    front = tuple(plate[k] + facing[k] * 0.04 - right[k] * w / 2 for k in range(3))
+    digits(g, "Text", text, add(front, (0, -h / 2, 0)), right, (0, 1, 0), h)
+    return g
+
+
 # ----------------------------------------------------------------------------------------------
 # The scene
 
@@ -614,9 +629,11 @@ class Place:
         self.btn3, self.btn3_trigger = self.floor_button(props, "Button3", BUTTON3, "BlueCap")
         self.btn4, _ = self.floor_button(props, "1", BUTTON_ONE, "GoGreen")
         self.btn5, _ = self.floor_button(props, "2", BUTTON_TWO, "GoGreen")
-        digits(self.btn4, "Number", "1", add(BUTTON_ONE, (-0.15, 0.01, -0.9)), (1, 0, 0), (0, 0, 1), 0.5)
-        digits(self.btn5, "Number", "2", add(BUTTON_TWO, (-0.15, 0.01, -0.9)), (1, 0, 0), (0, 0, 1), 0.5)
-        digits(self.btn5, "Three", "3", add(BUTTON, (-1.05, 0.01, 0.35)), (1, 0, 0), (0, 0, 1), 0.5)
+        # Each of level 44's buttons has a sign with its place in the order, standing behind it as
+        # one comes to it: "1" from the start, "2" on the door ledge, "3" by the red button.
+        sign(self.btn4, "Sign", "1", add(BUTTON_ONE, (1.0, 0, 0)), (-1, 0, 0))
+        sign(self.btn5, "Sign", "2", add(BUTTON_TWO, (0, 0, 1.0)), (0, 0, -1))
+        sign(self.btn5, "SignRed", "3", add(BUTTON, (0, 0, -1.05)), (0, 0, 1))
 
         # The moon: scaled per level, huge on 50.
         moon = child(props, "Moon", SCENE_OBJ)
