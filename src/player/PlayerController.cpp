@@ -96,7 +96,10 @@ void PlayerController::onGui() {
   _time = 0;
   const GuiFacts facts = UiSystem::guiOf(engine());
   const Ray ray = Camera::main(engine())->screenPointToRay(facts.pointerPosition);
-  std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction);
+  // Taps pass over dead bodies as the player does: a body lying on a button (level 46) must not
+  // hide the button from the tap that completes the count.
+  const uint32_t overBodies = kDefaultLayers & ~(1u << kBodyLayer);
+  std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction, INFINITY, overBodies);
   if (!hit) return;
   Object& h = *hit->object;
   tapped(h);
