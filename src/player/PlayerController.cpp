@@ -99,7 +99,8 @@ void PlayerController::onGui() {
   // Taps pass over dead bodies as the player does: a body lying on a button (level 46) must not
   // hide the button from the tap that completes the count.
   const uint32_t overBodies = kDefaultLayers & ~(1u << kBodyLayer);
-  std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction, INFINITY, overBodies);
+  std::optional<RaycastHit> hit =
+      engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction, INFINITY, overBodies);
   if (!hit) return;
   Object& h = *hit->object;
   tapped(h);
