@@ -1,0 +1,1 @@
+doors_test(devices_tests state/LevelRoom.cpp devices/ButtonRulesTest.cpp)
