@@ -54,20 +54,16 @@ void keypad::checkCode() {
 }
 
 void keypad::update() {
+  // The check comes before this frame's keys: what was typed up to now is judged before more
+  // can be added.
   checkCode();
   if (objectToEnable && objectToEnable->activeInHierarchy()) typeFromKeyboard();
 }
 
 void keypad::typeFromKeyboard() {
   const Input& keys = *engine().system<Input>();
-  // Each key is checked as it lands, so the right code is taken before a later key of the same
-  // frame could spoil it.
-  for (int d = 0; d <= 9; ++d) {
-    if (!keys.keyPressed(Key(int(Key::Digit0) + d))) continue;
-    ValueEntered(std::to_string(d));
-    checkCode();
-    if (!objectToEnable->activeInHierarchy()) return;
-  }
+  for (int d = 0; d <= 9; ++d)
+    if (keys.keyPressed(Key(int(Key::Digit0) + d))) ValueEntered(std::to_string(d));
   if (keys.keyPressed(Key::Backspace)) ValueEntered(kClear);
   if (keys.keyPressed(Key::Escape)) ValueEntered(kClose);
 }
