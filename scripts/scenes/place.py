@@ -158,6 +158,9 @@ PALETTE = {
     "Body": {"color": [0.45, 0.5, 0.6]},
 }
 
+STONE_STEPS = [Asset("step_stone_%d" % i) for i in range(1, 5)]
+BODY_SETTLES = 0.32               # just after control returns (0.3 s): the rig's reset then changes nothing
+
 BUILTIN_SOUNDS = ["button_click", "knock", "door_open", "door_close", "death", "keypad_tone", "error_tone",
                   "step_stone_1", "step_stone_2", "step_stone_3", "step_stone_4", "jump", "victory", "music_calm"]
 
@@ -681,8 +684,8 @@ class Place:
             part.comp("SphereCollider", radius=radius, enabled=False)
             ragdoll.append(part)
         model.comp("Animator", controller=Asset("Character"))
-        model.comp("Steps", _stone=[Asset("step_stone_%d" % i) for i in range(1, 5)], _audio=None,
-                   _jumpStone=Asset("jump"), _radius=0.3, _high=0.5, _distance=0.7)
+        # The probe's own sizes: a step more than about a unit above the ground is silent.
+        model.comp("Steps", _stone=STONE_STEPS, _audio=None, _jumpStone=Asset("jump"))
         steps_audio = model.add(Obj("StepAudio", layer=PLAYER_LAYER))
         steps_audio.comp("AudioSource", playOnAwake=False, spatialBlend=0.0, volume=0.6)
         model.get("Steps").fields["_audio"] = steps_audio
@@ -733,6 +736,12 @@ class Place:
         body.comp("BoxCollider", size=(0.6, 1.8, 0.45))
         body.comp("BoxCollider", size=(0.9, 2.0, 0.8), isTrigger=True)
         body.comp("PlayerDead")
+        # The body slumps as it lands: a thud if the player fell on the ground, and once it lies
+        # still the move input stops and the player's rig is put back in its living state (the
+        # player is back at the start and has just got control again).
+        body.comp("Animation", clip=Asset("BodyFall"), playAutomatically=True)
+        body.comp("AudioSource", playOnAwake=False, spatialBlend=0.0, volume=0.8)
+        body.comp("Simple", _steps=STONE_STEPS, _audio=body)
         # The body's centre is its pivot (it appears 1 unit above where the player stood).
         look = body.add(Obj("Look", layer=BODY_LAYER, position=(0, -1.0, 0)))
         torso = look.add(Obj("Torso", layer=BODY_LAYER, position=(0, 1.25, 0), scale=(0.6, 0.45, 0.35)))
@@ -754,6 +763,9 @@ class Place:
                          "events": [{"time": 0, "operation": "DoorOpen"}]},
             "DoorClose": {"length": t, "tracks": [{"path": "", "position": [[0] + open_pos, [t] + rest]}],
                           "events": [{"time": 0, "operation": "DoorClose"}]},
+            "BodyFall": {"length": BODY_SETTLES,
+                         "tracks": [{"path": "Look", "rotation": [[0, -25, 0, 0], [0.2, 0, 0, 0]]}],
+                         "events": [{"time": 0.2, "operation": "Step"}, {"time": BODY_SETTLES, "operation": "Dead"}]},
             "LeverPull": {"length": 0.5, "tracks": [{"path": "Handle", "rotation": [[0, -40, 0, 0], [0.5, 40, 0, 0]]}]},
             "Idle": {"length": 2.0, "loop": True, "tracks": [
                 {"path": "Limbs/ArmL", "rotation": [[0, 0, 0, 4], [1, 0, 0, 8], [2, 0, 0, 4]]},

@@ -88,7 +88,7 @@ TEST(InputState, AHeldJumpStartsTheJumpAnimationAtMostOncePer0Point4Seconds) {
   for (size_t i = 1; i < starts.size(); ++i)
     EXPECT_LT(starts[i] - starts[i - 1], 0.4 + 0.02 + 1.0 / 60 + 1e-6) << "the first physics step after 0.4 s";
   EXPECT_TRUE(player._anim->getBool("jump"));
-  EXPECT_TRUE(player._anim->getBool("jumpStart"));
+  EXPECT_FALSE(player._anim->getBool("jumpStart")) << "the model's Steps takes it in the frame it is set";
   EXPECT_EQ(player._anim->transform().localPosition(), Vec3(0.0f)) << "a held jump puts the model back in place";
 
   in.jump = false;
