@@ -32,12 +32,7 @@ REFRESH_TYPES = "build/tests/scene_types_dump > scripts/scenes/types.json"
 # "Type.name", a scene-file section as "section name", a clip event's operation as "event Name",
 # an object tag the code does not compare as "tag name".
 # Take a name out once the game registers it (the generator says so when one is no longer needed).
-NOT_REGISTERED_YET = {
-    # component types
-    "AnimationEvents", "keypad",
-    # operations animation clips call
-    "event DoorClose", "event DoorOpen", "event StepJump", "event StepSound",
-}
+NOT_REGISTERED_YET = set()
 
 
 def scene_texts(outputs, registry, not_registered_yet):

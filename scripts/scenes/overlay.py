@@ -294,7 +294,13 @@ def build(scene, place):
         button(pad, "Key" + k, text, (0.5, 1), (-140 + col * 140, -190 - row * 145), (120, 120),
                [Listener(keypad, "keypad", "ValueEntered", k)], text_size=54)
     ui.keypad_panel, ui.keypad_display = pad, shown
-    shortcut(next(o for o in pad.children if o.name == "KeyQ"), "escape", "start", order=30)
+    # While the panel is open the digit keys type, Backspace clears and Esc closes it, each by
+    # clicking its key on the panel.
+    pad_keys = {o.name: o for o in pad.children}
+    for k in "0123456789":
+        shortcut(pad_keys["Key" + k], k)
+    shortcut(pad_keys["KeyC"], "backspace")
+    shortcut(pad_keys["KeyQ"], "escape", "start", order=30)
 
     root.get("PlayerUI").fields.update(
         _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,

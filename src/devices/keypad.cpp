@@ -4,7 +4,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Ray.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/object/Object.h"
 #include "platform/physics/Collider.h"
@@ -54,18 +53,8 @@ void keypad::checkCode() {
 }
 
 void keypad::update() {
-  // The check comes before this frame's keys: what was typed up to now is judged before more
-  // can be added.
+  // Once a frame: a right code is taken before a key of a later frame can spoil it.
   checkCode();
-  if (objectToEnable && objectToEnable->activeInHierarchy()) typeFromKeyboard();
-}
-
-void keypad::typeFromKeyboard() {
-  const Input& keys = *engine().system<Input>();
-  for (int d = 0; d <= 9; ++d)
-    if (keys.keyPressed(Key(int(Key::Digit0) + d))) ValueEntered(std::to_string(d));
-  if (keys.keyPressed(Key::Backspace)) ValueEntered(kClear);
-  if (keys.keyPressed(Key::Escape)) ValueEntered(kClose);
 }
 
 void keypad::onGui() {

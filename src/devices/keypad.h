@@ -10,10 +10,9 @@ class Text;
 }
 
 /// The code lock of the room: lives on the keypad prop (tagged "keypad"). A press on the prop and
-/// a release anywhere open the panel; the panel's keys (and, on the desktop, the digit keys,
-/// Backspace and Esc while the panel is open) call `ValueEntered`. Every frame the typed text is
-/// checked against `curPassword`: the right code opens the door and closes the panel, four wrong
-/// characters sound the error and start again.
+/// a release anywhere open the panel; the panel's keys call `ValueEntered`. Every frame the typed
+/// text is checked against `curPassword`: the right code opens the door and closes the panel,
+/// four wrong characters sound the error and start again.
 class keypad : public platform::Component {
  public:
   /// The keypad panel.
@@ -30,7 +29,7 @@ class keypad : public platform::Component {
   /// One key: "Q" closes the panel, "C" clears, anything else is typed (with the key tone).
   void ValueEntered(std::string valueEntered);
 
-  /// The code check, then the desktop keys while the panel is open.
+  /// The code check.
   void update() override;
   /// The press on the prop and the release that opens the panel.
   void onGui() override;
@@ -42,5 +41,4 @@ class keypad : public platform::Component {
   static constexpr float kReach = 100.0f;
 
   void checkCode();
-  void typeFromKeyboard();
 };
