@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "devices/ButtonTrigger.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -125,6 +126,7 @@ TEST(Rig, BeforeTheFirstFrameTheFootstepsTurnFlatAndTheScriptsAndObjectsComeOn) 
   part->setActive(false);
   Ref<AudioSource> stepsAudio = rig->addComponent<AudioSource>();
   stepsAudio->spatialBlend = 1.0f;
+  rig->addComponent<Animator>();  // Steps reads its "jumpStart" every frame
   Ref<Steps> steps = rig->addComponent<Steps>();
   steps->_audio = stepsAudio;
   Ref<AudioSource> script = rig->addComponent<AudioSource>();
