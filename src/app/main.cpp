@@ -16,8 +16,6 @@
 #include "platform/app/PlatformSetup.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameBench.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/script/Automation.h"
@@ -134,13 +132,15 @@ int main(int argc, char** argv) {
   if (!loadFirstScene(engine, scene)) return 2;
 
   if (benchFrames > 0) {
-    auto* renderer = engine.system<platform::RenderSystem>();
-    auto stats = platform::FrameBench::run(benchFrames, [&] {
-      engine.frame(1.0 / 60);
-      // Without a synchronised swap only the submission would be timed.
-      renderer->renderer().finish();
-      gameWindow->swap();
-    });
+    // Fixed frames as fast as they go, each timed through its swap; nobody plays a benchmark.
+    platform::DesktopOptions timing;
+    timing.devices = false;
+    timing.pauseOnFocusLoss = false;
+    timing.finishEachFrame = true;
+    platform::WindowHost host(engine, *gameWindow, timing);
+    platform::FrameDriver driver(engine, platform::FrameTime::fixed(60));
+    driver.add(host);
+    auto stats = platform::FrameBench::run(benchFrames, [&] { driver.step(); });
     std::printf("%s\n", platform::FrameBench::describe(stats).c_str());
     return 0;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <initializer_list>
+
+#include "platform/app/FrameDriver.h"
 
 namespace platform {
 
@@ -12,14 +14,8 @@ struct HeadlessOptions {
   double seconds = -1;        ///< stop after this much simulated time (-1: no limit)
 };
 
-struct RunSummary {
-  long long frames = 0;
-  double simulatedSeconds = 0;
-  double wallSeconds = 0;
-};
-
-/// Runs frames of a fixed duration as fast as the CPU allows, until the limits are reached or
-/// `keepGoing` (checked before each frame) returns false.
-RunSummary runHeadless(Engine& engine, const HeadlessOptions& options, const std::function<bool()>& keepGoing = {});
+/// Runs frames of a fixed duration as fast as the CPU allows, until the limits are reached or a
+/// client stops the run (clients are asked before each frame, in the order given).
+RunSummary runHeadless(Engine& engine, const HeadlessOptions& options, std::initializer_list<FrameClient*> clients = {});
 
 }  // namespace platform

@@ -1,15 +1,9 @@
 #include "platform/script/Automation.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/app/Desktop.h"
 #include "platform/input/Input.h"
@@ -23,11 +17,6 @@
 
 namespace platform {
 namespace {
-
-double steadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 SettingsStore* storeOf(Engine& engine) {
   try {
@@ -94,14 +83,32 @@ struct Session {
   }
 };
 
-long long frameLimit(const AutomationOptions& options, double frameSeconds) {
-  long long limit = options.frames;
-  if (options.seconds >= 0) {
-    // Rounded so "5 s at 60 fps" is exactly 300 frames despite binary fractions.
-    long long bySeconds = std::llround(options.seconds / frameSeconds);
-    limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
+/// The console's part of the frame loop: the script's commands (and a replay's recorded frame
+/// durations) before each frame, the recording after it.
+class SessionClient : public FrameClient {
+ public:
+  SessionClient(Engine& engine, Session& session) : engine_(engine), session_(session) {}
+
+  FrameVerdict beforeFrame(FramePlan& plan) override {
+    ScriptRunner& runner = *session_.runner;
+    if (!session_.scripted) return runner.finished() ? FrameVerdict::Stop : FrameVerdict::Run;
+    if (!runner.beforeFrame(engine_)) return FrameVerdict::Stop;
+    plan.seconds = runner.frameSeconds();
+    return FrameVerdict::Run;
   }
-  return limit;
+  void afterFrame(const FrameDone& frame) override {
+    if (session_.recorder) session_.recorder->endFrame(frame.seconds);
+  }
+
+ private:
+  Engine& engine_;
+  Session& session_;
+};
+
+/// Where a run without a script stops; a script or a replay ends itself.
+FrameLimits limitsOf(const AutomationOptions& options, const Session& session) {
+  if (session.scripted) return {};
+  return {options.frames, options.seconds};
 }
 
 }  // namespace
@@ -137,14 +144,11 @@ int runAutomation(Engine& engine, const AutomationOptions& options) {
   if (options.hooks.screenSizeChanged) options.hooks.screenSizeChanged(engine, options.screenSize);
 
   Session session(engine, options);
-  const double fixed = 1.0 / double(options.fps > 0 ? options.fps : 60);
-  const long long limit = frameLimit(options, fixed);
-  for (long long frame = 0; !session.failed && !session.runner->finished(); ++frame) {
-    if (session.scripted ? !session.runner->beforeFrame(engine) : (limit >= 0 && frame >= limit)) break;
-    double dt = session.runner->frameSeconds().value_or(fixed);
-    engine.frame(dt);
-    if (session.recorder) session.recorder->endFrame(dt);
-  }
+  if (session.failed) return session.finish(engine);
+  SessionClient client(engine, session);
+  FrameDriver driver(engine, FrameTime::fixed(options.fps), limitsOf(options, session));
+  driver.add(client);
+  driver.run();
   return session.finish(engine);
 }
 
@@ -152,53 +156,25 @@ int runAutomationInWindow(Engine& engine, Window& window, const AutomationOption
   if (!engine.system<Input>()) return runAutomation(engine, options);
   Session session(engine, options);
   if (session.failed) return session.finish(engine);
-  ScriptRunner& runner = *session.runner;
 
-  if (!options.replay.empty()) {
-    // The recorded frame durations make the same game; real time only paces them.
-    while (runner.beforeFrame(engine)) {
-      SDL_Event event;
-      bool closed = false;
-      while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT) closed = true;
-      if (closed) {
-        runner.abort("the window was closed before the replay ended");
-        break;
-      }
-      double start = steadySeconds();
-      double dt = runner.frameSeconds().value_or(1.0 / 60);
-      engine.frame(dt);
-      if (session.recorder) session.recorder->endFrame(dt);
-      window.swap();
-      double spare = dt - (steadySeconds() - start);
-      if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
-    }
-    return session.finish(engine);
-  }
-
-  // The desktop loop chooses each frame's duration; a recording takes it from the game clock,
-  // which sums those durations, once the frame is over.
-  double lastTime = engine.time().time();
-  long long lastFrame = engine.time().frameCount();
-  auto writeFinishedFrame = [&] {
-    if (!session.recorder || engine.time().frameCount() == lastFrame) return;
-    session.recorder->endFrame(engine.time().time() - lastTime);
-    lastTime = engine.time().time();
-    lastFrame = engine.time().frameCount();
-  };
+  const bool replay = !options.replay.empty();
   DesktopOptions desktop;
   desktop.targetFps = options.fps;
-  if (!session.scripted) {
-    desktop.frames = options.frames;
-    desktop.seconds = options.seconds;
-  }
-  desktop.beforeFrame = [&] {
-    writeFinishedFrame();
-    return !session.scripted || runner.beforeFrame(engine);
-  };
-  runDesktop(engine, window, desktop);
-  writeFinishedFrame();
-  if (session.scripted) runner.abort("the window was closed before the script ended");
+  // A replay brings its own input and screen size; it is shown at its recorded speed, paused
+  // by nothing.
+  desktop.devices = !replay;
+  desktop.pauseOnFocusLoss = !replay;
+  WindowHost host(engine, window, desktop);
+  SessionClient client(engine, session);
+  // The recorded frame durations make the same game; real time only paces them.
+  FrameDriver driver(engine, replay ? FrameTime::fixed(options.fps) : FrameTime::realTime(),
+                     limitsOf(options, session), windowPacing(window, options.fps));
+  driver.add(host);
+  driver.add(client);
+  driver.run();
+  if (host.closed() && session.scripted)
+    session.runner->abort(replay ? "the window was closed before the replay ended"
+                                 : "the window was closed before the script ended");
   return session.finish(engine);
 }
 

@@ -20,6 +20,9 @@ class FrameClock {
   Frame tick();
   /// Forgets the last reading: the next tick counts no time (a paused stretch is not game time).
   void restart() { last_ = -1; }
+  /// The next tick counts from this moment: the time until now is not counted (a pause, or a
+  /// frame that had a duration of its own, such as a replay's step).
+  void rebase() { last_ = now_ ? now_() : 0; }
   /// Advances by a given duration: the fixed-frame path of headless runs and tests.
   Frame advance(double elapsedSeconds);
 

@@ -1,0 +1,1 @@
+doors_test(app_tests platform/app/FrameDriverTest.cpp)
