@@ -1,5 +1,6 @@
 #include "devices/keypad.h"
 
+#include "controls/WorldPress.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -59,7 +60,8 @@ void keypad::update() {
 
 void keypad::onGui() {
   const GuiFacts facts = UiSystem::guiOf(engine());
-  if (facts.pointerDown) {
+  // A press on a screen control (a panel key, the stick) is not a press on the prop behind it.
+  if (worldPress(engine())) {
     const Ray ray = Camera::main(engine())->screenPointToRay(facts.pointerPosition);
     std::optional<RaycastHit> hit = engine().system<PhysicsSystem>()->raycast(ray.origin, ray.direction, kReach);
     if (hit && hit->collider->object().tag == tags::kKeypad) keypadScreen = true;

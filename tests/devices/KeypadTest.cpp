@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/script/PlatformHooks.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerKit.h"
 #include "state/Core.h"
 #include "state/LevelRoom.h"
@@ -98,6 +99,17 @@ TEST(Keypad, OpensOnAPressOnThePropFollowedByAReleaseAnywhere) {
     EXPECT_FALSE(k.pad.keypadScreen);
     EXPECT_FALSE(k.panel()->activeSelf()) << "only the press has to land on the prop";
   }
+}
+
+TEST(Keypad, APressOnAScreenControlOverThePropLeavesItShut) {
+  KeypadRoom k;
+  ObjectRef settings = k.room.engine().find("Player UI/SettingsPanel");
+  settings->setActive(true);
+  ASSERT_EQ(k.room.engine().system<UiSystem>()->elementAt(k.room.engine(), k.propOnScreen()), settings)
+      << "the open settings panel covers the prop";
+  k.tapProp();
+  EXPECT_FALSE(k.pad.keypadScreen);
+  EXPECT_FALSE(k.panel()->activeSelf()) << "neither the prop nor the player's tap opened it";
 }
 
 TEST(Keypad, TheCodeOpensTheDoorClosesThePanelAndIsLoggedOnce) {

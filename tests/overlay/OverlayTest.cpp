@@ -10,6 +10,7 @@
 #include "controls/ButtonPointer.h"
 #include "controls/FpsCamera.h"
 #include "controls/UIVirtualButton.h"
+#include "devices/AnimationEvents.h"
 #include "devices/ButtonTrigger.h"
 #include "overlay/PlayerUI.h"
 #include "overlay/ScreenKit.h"
@@ -326,4 +327,36 @@ TEST(Overlay, TheSensitivitySliderShowsTheStoredValueAndStoresEveryChange) {
   EXPECT_LE(slider.minValue, 0.3f) << "the default is on the slider";
   EXPECT_GE(slider.maxValue, 0.3f);
   FpsCamera::Sensitivity = 0.3f;
+}
+
+TEST(Overlay, TheSoundSwitchSilencesTheDoorAndTheStepsWhereTheyPlay) {
+  // Level 16: switching both off opens the door, whose opening clip sounds on the door's source.
+  Room room(atLevel(16));
+  settle(room);
+  Core& core = room.core();
+  AudioSource& door = *core._door->getComponent<AnimationEvents>()->_audio;
+  AudioSource& steps = footsteps(room);
+  ASSERT_EQ(&door, &doorSound(room)) << "the door sounds on the source the switch sets";
+  openSettings(room);
+  click(room, std::string(kSettings) + "/Music");
+  click(room, std::string(kSettings) + "/Sound");
+  ASSERT_TRUE(core._doorOpen);
+  EXPECT_TRUE(door.isPlaying()) << "the door's opening sound started";
+  EXPECT_FLOAT_EQ(door.volume, 0.0f);
+  tapKey(room, Key::Escape);
+
+  input(room).post(InputEvent::keyDown(Key::W));
+  bool stepped = false;
+  for (int i = 0; i < 60 && !stepped; ++i) {
+    room.frames(1);
+    stepped = steps.isPlaying();
+  }
+  input(room).post(InputEvent::keyUp(Key::W));
+  EXPECT_TRUE(stepped) << "walking sounds its steps";
+  EXPECT_FLOAT_EQ(steps.volume, 0.0f);
+
+  openSettings(room);
+  click(room, std::string(kSettings) + "/Sound");
+  EXPECT_FLOAT_EQ(door.volume, 1.0f);
+  EXPECT_FLOAT_EQ(steps.volume, 1.0f);
 }
