@@ -3,17 +3,28 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "platform/log/Log.h"
 
 namespace platform {
+namespace {
+
+/// A frame the GPU has not finished after this long is not waited for any longer (ns).
+constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;
+
+}  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool vsync = false;
   bool videoInitialised = false;
+  /// Marks the end of the frame swapped last, so the next swap can wait for it.
+  GLsync lastFrame = nullptr;
 
   ~Impl() {
+    if (lastFrame) glDeleteSync(lastFrame);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -53,7 +64,10 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
                       std::to_string(epoxy_gl_version() / 10) + "." +
                       std::to_string(epoxy_gl_version() % 10));
 
-  impl_->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  // The offscreen driver accepts a swap interval but has no display to wait for: its swaps
+  // return at once, so the loop must pace itself there.
+  const bool hasDisplay = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0;
+  impl_->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && hasDisplay;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
 }
 
@@ -82,7 +96,17 @@ bool Window::fullscreen() const {
 
 bool Window::vsyncActive() const { return impl_->vsync; }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+  // At most one frame queued behind the one being swapped: a driver whose swap does not block
+  // (offscreen, some software ones) would otherwise let the commands and buffers of every frame
+  // pile up unexecuted.
+  if (impl_->lastFrame) {
+    glClientWaitSync(impl_->lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+    glDeleteSync(impl_->lastFrame);
+  }
+  SDL_GL_SwapWindow(impl_->window);
+  impl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 std::string Window::glRenderer() const {
   const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -1,0 +1,127 @@
+// The game window through SDL's offscreen driver, which has no display to wait for: its swaps
+// return at once. The loop paces itself there, and the GL driver's queue stays bounded, so a long
+// windowed run keeps its memory.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "platform/app/Desktop.h"
+#include "platform/app/PlatformSetup.h"
+#include "platform/log/Log.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+#include "support/GlRequired.h"
+#include "support/TempFolder.h"
+
+using namespace platform;
+
+namespace {
+
+/// Peak resident memory of this process so far (kB), from /proc; -1 when it cannot be read.
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      long kb = -1;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+/// Reads the peak memory after given frames.
+struct PeakProbe : FrameClient {
+  long atFrame60 = -1;
+  long atFrame600 = -1;
+  void afterFrame(const FrameDone& frame) override {
+    if (frame.frames == 60) atFrame60 = peakResidentKb();
+    if (frame.frames == 600) atFrame600 = peakResidentKb();
+  }
+};
+
+class OffscreenGameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setLogEcho(false);
+    try {
+      // Opened as the game opens it: a synchronised swap asked for.
+      WindowOptions options;
+      options.width = 640;
+      options.height = 360;
+      options.hidden = true;
+      window_ = std::make_unique<Window>(options);
+    } catch (const std::exception& e) {
+      DOORS_WITHOUT_GL("no GL context can be created here: " << e.what());
+    }
+  }
+  void TearDown() override {
+    engine_.reset();
+    window_.reset();
+    setLogEcho(true);
+  }
+
+  /// The game in its first scene (the menu), drawing into the window.
+  Engine& game() {
+    EngineConfig config;
+    config.dataDir = data_.path();
+    engine_ = std::make_unique<Engine>(config);
+    installPlatform(*engine_, {.window = window_.get()});
+    registerGameTypes(engine_->types());
+    engine_->loadSceneList();
+    engine_->loadSceneNow(engine_->sceneNames().front());
+    return *engine_;
+  }
+
+  testing_support::TempFolder data_{"window"};
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace
+
+TEST_F(OffscreenGameWindow, WithNoDisplayToWaitForTheLoopPacesItself) {
+  EXPECT_FALSE(window_->vsyncActive()) << "the offscreen swap waits for nothing";
+  EXPECT_DOUBLE_EQ(windowPacing(*window_, 120).minFrameSeconds, 1.0 / 120);
+
+  Engine& engine = game();
+  DesktopOptions options;
+  options.targetFps = 120;
+  options.frames = 30;
+  const double start = steadySeconds();
+  runDesktop(engine, *window_, options);
+  EXPECT_EQ(engine.time().frameCount(), 30);
+  // The first 29 frames wait out their 1/120 s; the last one ends the run.
+  EXPECT_GE(steadySeconds() - start, 29.0 / 120);
+}
+
+TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's quarantine grows on its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's quarantine grows on its own";
+#endif
+#endif
+  ASSERT_GT(peakResidentKb(), 0) << "no /proc/self/status here";
+  Engine& engine = game();
+  PeakProbe probe;
+  DesktopOptions options;
+  // Far faster than the GL driver draws: only the bound on what it queues keeps memory flat.
+  options.targetFps = 1000;
+  options.frames = 600;
+  runDesktop(engine, *window_, options, {&probe});
+  ASSERT_GT(probe.atFrame60, 0);
+  ASSERT_GT(probe.atFrame600, 0);
+  EXPECT_LE(probe.atFrame600 - probe.atFrame60, 20 * 1024)
+      << "peak memory at frame 60: " << probe.atFrame60 / 1024 << " MB, at frame 600: " << probe.atFrame600 / 1024
+      << " MB";
+}
