@@ -740,8 +740,8 @@ class Place:
         # still the move input stops and the player's rig is put back in its living state (the
         # player is back at the start and has just got control again).
         body.comp("Animation", clip=Asset("BodyFall"), playAutomatically=True)
-        body.comp("AudioSource", playOnAwake=False, spatialBlend=0.0, volume=0.8)
-        body.comp("Simple", _steps=STONE_STEPS, _audio=body)
+        # The thud plays on the room's effects source, so the sound switch silences it with the rest.
+        body.comp("Simple", _steps=STONE_STEPS, _audio=self.sounds)
         # The body's centre is its pivot (it appears 1 unit above where the player stood).
         look = body.add(Obj("Look", layer=BODY_LAYER, position=(0, -1.0, 0)))
         torso = look.add(Obj("Torso", layer=BODY_LAYER, position=(0, 1.25, 0), scale=(0.6, 0.45, 0.35)))
