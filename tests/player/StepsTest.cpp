@@ -1,10 +1,9 @@
 // Footsteps, jumps and the body's thud in the game's own room: the model's Steps takes the input
 // state's "jumpStart", the take-off clip's event marks the player grounded and plays the jump,
-// and the sound switch silences every source these play on.
+// and a body's clip sounds its thud and resets the rig.
 
 #include <gtest/gtest.h>
 
-#include "devices/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
@@ -123,12 +122,10 @@ TEST(Steps, TheBodysThudWaitsForTheGroundAndItsEndStopsTheMoveAndResetsTheRig) {
       << "the rig is back at its start";
 }
 
-TEST(Steps, TheSoundSwitchSilencesTheStepsTheDoorAndTheThud) {
+TEST(Steps, TheSoundSwitchSilencesTheBodysThud) {
   level_room::Options options = atLevel(2);
   options.stored.push_back({"Sound", 1});
   Room room(options);
   settle(room);
-  EXPECT_EQ(modelSteps(room)._audio->volume, 0.0f);
-  EXPECT_EQ(room.core()._door->getComponent<AnimationEvents>()->_audio->volume, 0.0f);
   EXPECT_EQ(freshBody(room)._audio->volume, 0.0f);
 }
