@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "CommandLine.h"
 #include "game/GameTypes.h"
 #include "game/GameVocabulary.h"
 #include "platform/app/AssetFolder.h"
@@ -42,42 +41,19 @@ bool loadFirstScene(platform::Engine& engine, std::string scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"52 Doors"};
-  bool headless = false;
-  platform::HeadlessOptions run;
-  std::string scene;
-  uint64_t seed = 5489u;
-  std::string dataDir;
-  platform::WindowOptions window;
-  std::string screenshot;
-  int benchFrames = 0;
-  bool verbose = false;
-  cli.add_flag("--headless", headless, "Run without a window or sound, at a fixed frame time");
-  cli.add_option("--frames", run.frames, "Stop after N frames")->check(CLI::Range(0LL, 1000000000LL));
-  cli.add_option("--seconds", run.seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, 1e7));
-  cli.add_option("--fps", run.fps, "Frame rate: fixed when headless, the target in the window")
-      ->check(CLI::Range(1, 1000));
-  cli.add_option("--scene", scene, "Start in this scene instead of the first of the scene list");
-  cli.add_option("--seed", seed, "Seed of the random numbers");
-  cli.add_option("--data-dir", dataDir, "Folder for progress, options and the log");
-  cli.add_option("--width", window.width, "Window width")->check(CLI::Range(160, 16384));
-  cli.add_option("--height", window.height, "Window height")->check(CLI::Range(120, 16384));
-  cli.add_flag("--fullscreen", window.fullscreen, "Open the window full screen");
-  cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE before exiting");
-  cli.add_option("--bench-frames", benchFrames, "Time N rendered frames and print the median and 95th percentile")
-      ->check(CLI::Range(1, 100000));
-  platform::AutomationOptions automation;
-  auto* scriptOption = cli.add_option("--script", automation.script,
-                                      "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
-  cli.add_option("--record", automation.record, "Record the session as a script that replays it");
-  cli.add_option("--replay", automation.replay, "Play a recorded session back")->excludes(scriptOption);
-  cli.add_flag("--verbose", verbose, "Show the log's detail lines and the audio libraries' messages on the terminal");
-  CLI11_PARSE(cli, argc, argv);
-  platform::setLogVerbose(verbose);
-  if (headless && !screenshot.empty()) {
-    platform::logLine("--screenshot needs rendering; it cannot be used with --headless");
-    return 2;
+  CommandLine command = parseCommandLine(argc, argv);
+  if (command.exitCode) {
+    std::fprintf(*command.exitCode == 0 ? stdout : stderr, "%s\n", command.message.c_str());
+    return *command.exitCode;
   }
+  GameOptions& o = command.options;
+  const bool headless = o.headless;
+  platform::HeadlessOptions& run = o.run;
+  const std::string& scene = o.scene;
+  platform::WindowOptions& window = o.window;
+  const int benchFrames = o.benchFrames;
+  platform::AutomationOptions& automation = o.automation;
+  platform::setLogVerbose(o.verbose);
 
   platform::AssetLookup assets = platform::findAssetFolder(platform::executablePath(argv[0]));
   if (assets.found.empty()) {
@@ -86,9 +62,9 @@ int main(int argc, char** argv) {
   }
   platform::EngineConfig config;
   config.assetDir = assets.found;
-  config.seed = seed;
+  config.seed = o.seed;
   // A replay brings its own settings; without --data-dir it must not overwrite the player's.
-  platform::RunDataFolder dataFolder(dataDir, !automation.replay.empty());
+  platform::RunDataFolder dataFolder(o.dataDir, !automation.replay.empty());
   config.dataDir = dataFolder.path();
   if (!config.dataDir.empty()) {
     std::error_code ec;
@@ -149,6 +125,6 @@ int main(int argc, char** argv) {
   desktop.targetFps = run.fps;
   desktop.frames = run.frames;
   desktop.seconds = run.seconds;
-  desktop.screenshot = screenshot;
+  desktop.screenshot = o.screenshot;
   return platform::runDesktop(engine, *gameWindow, desktop);
 }

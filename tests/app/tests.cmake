@@ -1,6 +1,14 @@
+doors_test(app_tests app/CommandLineTest.cpp)
+target_link_libraries(app_tests PRIVATE doors52_cli)
+
 # The game binary itself, started as a player would start it.
 add_test(NAME app/quiet-start
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:doors52> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/quiet-start
           -P ${CMAKE_CURRENT_SOURCE_DIR}/app/QuietStart.cmake)
 set_tests_properties(app/quiet-start PROPERTIES ENVIRONMENT
   "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=alsa;ALSOFT_CONF=${CMAKE_CURRENT_SOURCE_DIR}/app/alsoft-no-device.conf")
+
+add_test(NAME app/readme-example
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:doors52> -DREADME=${PROJECT_SOURCE_DIR}/README.md
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/readme-example -P ${CMAKE_CURRENT_SOURCE_DIR}/app/ReadmeExample.cmake)
+set_tests_properties(app/readme-example PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/TempFolder.h"
 
 using namespace platform;
 
@@ -35,10 +35,8 @@ std::string readFile(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseButAlwaysTheFileAndRecentLines) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("log-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  testing_support::TempFolder temp("log");
+  const std::filesystem::path& dir = temp.path();
   {
     std::ofstream(dir / "game.log") << "last run\n";
   }
@@ -61,7 +59,6 @@ TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseButAlwaysTheFileAndRecentLine
   EXPECT_TRUE(logContains("debug quiet"));
   EXPECT_EQ(readFile(dir / "game.log"), "debug quiet\nwarning quiet\ndebug loud\nwarning loud\n");
   EXPECT_EQ(readFile(dir / "game.log.1"), "last run\n") << "the previous run's log is kept";
-  fs::remove_all(dir);
 }
 
 TEST(Random, RangesKeepTheirBoundsAndRepeatForASeed) {

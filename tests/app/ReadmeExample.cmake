@@ -1,0 +1,36 @@
+# Runs the automation example of README.md as the README shows it:
+#   cmake -DGAME=... -DREADME=README.md -DWORK=dir -P ReadmeExample.cmake
+# The example is the first fenced block of the "## Automation" section; it must pass, and print
+# the text of its echo lines.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(READ "${README}" readme)
+string(FIND "${readme}" "\n## Automation\n" section)
+if(section EQUAL -1)
+  message(FATAL_ERROR "${README} has no \"## Automation\" section")
+endif()
+string(SUBSTRING "${readme}" ${section} -1 readme)
+if(NOT readme MATCHES "\n```\n(.*)")
+  message(FATAL_ERROR "the Automation section of ${README} has no fenced example")
+endif()
+string(FIND "${CMAKE_MATCH_1}" "\n```" fence)
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${fence} example)
+set(script "${WORK}/readme.script")
+file(WRITE "${script}" "${example}\n")
+
+execute_process(COMMAND "${GAME}" --headless --script "${script}" --data-dir "${WORK}/data"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the README's example failed (exit ${rc}):\n${out}${err}\n--- the example\n${example}")
+endif()
+string(REGEX MATCHALL "(^|\n)echo [^\n]*" echoes "${example}")
+if(NOT echoes)
+  message(FATAL_ERROR "the README's example has no echo line to check")
+endif()
+foreach(line IN LISTS echoes)
+  string(REGEX REPLACE "^\n?echo +" "" text "${line}")
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the README's example did not print \"${text}\":\n${out}${err}")
+  endif()
+endforeach()
