@@ -1,5 +1,5 @@
-doors_test(app_tests app/CommandLineTest.cpp)
-target_link_libraries(app_tests PRIVATE doors52_cli)
+doors_test(command_line_tests app/CommandLineTest.cpp)
+target_link_libraries(command_line_tests PRIVATE doors52_cli)
 
 # The game binary itself, started as a player would start it.
 add_test(NAME app/quiet-start
