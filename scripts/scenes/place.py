@@ -254,7 +254,8 @@ def sign(parent, name, text, foot, facing, height=1.1):
     (toward the reader), the text upright on it. Visual only: one walks through it."""
     g = group(parent, name, foot)
     right = (-facing[2], 0, facing[0])  # the reader's right, looking against `facing`
-    shape(g, "Post", "Cube", add(foot, (0, height / 2, 0)), (0.08, height, 0.08), "Plinth")
+    post = height - 0.45  # up to the plate's lower edge, so it never shows through the text
+    shape(g, "Post", "Cube", add(foot, (0, post / 2, 0)), (0.08, post, 0.08), "Plinth")
     plate = add(foot, (0, height, 0))
     size = (0.7 if right[0] else 0.05, 0.9, 0.05 if right[0] else 0.7)
     shape(g, "Plate", "Cube", plate, size, "Poster")
