@@ -12,3 +12,8 @@ add_test(NAME app/readme-example
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:doors52> -DREADME=${PROJECT_SOURCE_DIR}/README.md
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app-work/readme-example -P ${CMAKE_CURRENT_SOURCE_DIR}/app/ReadmeExample.cmake)
 set_tests_properties(app/readme-example PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+
+# On Xvfb without a window manager, where nobody else makes a window full screen.
+add_test(NAME app/fullscreen
+  COMMAND xvfb-run -a -s "-screen 0 1600x900x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/fullscreen_test.sh
+          $<TARGET_FILE:doors52> ${CMAKE_CURRENT_BINARY_DIR}/app-work/fullscreen)

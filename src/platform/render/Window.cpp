@@ -49,8 +49,16 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  const int width = options.width > 0 ? options.width : 1280;
-  const int height = options.height > 0 ? options.height : 720;
+  int width = options.width > 0 ? options.width : 1280;
+  int height = options.height > 0 ? options.height : 720;
+  SDL_DisplayMode desktop;
+  if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    // Without a window manager nobody grows a window to full screen; SDL would still report the
+    // desktop's size and the game would draw for it into a window of the asked size.
+    width = desktop.w;
+    height = desktop.h;
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
   impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!impl_->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
