@@ -97,7 +97,8 @@ FrameVerdict WindowHost::beforeFrame(FramePlan&) {
 }
 
 void WindowHost::afterFrame(const FrameDone& frame) {
-  if (frame.last && !options_.screenshot.empty()) writeScreenshot(engine_, window_, options_.screenshot);
+  if (frame.last && !options_.screenshot.empty())
+    screenshotFailed_ = !writeScreenshot(engine_, window_, options_.screenshot);
   if (options_.finishEachFrame)
     if (auto* renderer = engine_.system<RenderSystem>()) renderer->renderer().finish();
   window_.swap();
@@ -120,7 +121,7 @@ int runDesktop(Engine& engine, Window& window, const DesktopOptions& options,
   driver.add(host);
   for (FrameClient* client : clients) driver.add(*client);
   driver.run();
-  return 0;
+  return host.screenshotFailed() ? 1 : 0;
 }
 
 }  // namespace platform

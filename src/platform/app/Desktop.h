@@ -48,6 +48,8 @@ class WindowHost : public FrameClient {
 
   /// The window was asked to close.
   bool closed() const { return closed_; }
+  /// The screenshot asked for could not be written.
+  bool screenshotFailed() const { return screenshotFailed_; }
 
  private:
   void takeEvents();
@@ -59,6 +61,7 @@ class WindowHost : public FrameClient {
   Input* input_ = nullptr;
   std::unique_ptr<SdlInputTranslator> translator_;
   bool closed_ = false;
+  bool screenshotFailed_ = false;
   bool paused_ = false;
 };
 
@@ -68,7 +71,7 @@ Pacing windowPacing(const Window& window, int targetFps);
 
 /// Runs the engine at real time in `window` (whose renderer installPlatform added) until the
 /// window closes, a limit is reached or a client stops the run. `clients` are asked after the
-/// window, in the order given. Returns 0.
+/// window, in the order given. Returns 0, or 1 when the screenshot could not be written.
 int runDesktop(Engine& engine, Window& window, const DesktopOptions& options,
                std::initializer_list<FrameClient*> clients = {});
 

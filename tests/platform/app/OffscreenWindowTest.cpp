@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,6 +102,19 @@ TEST_F(OffscreenGameWindow, WithNoDisplayToWaitForTheLoopPacesItself) {
   EXPECT_EQ(engine.time().frameCount(), 30);
   // The first 29 frames wait out their 1/120 s; the last one ends the run.
   EXPECT_GE(steadySeconds() - start, 29.0 / 120);
+}
+
+TEST_F(OffscreenGameWindow, TheLastFrameIsTheScreenshotAndAFailedWriteFailsTheRun) {
+  Engine& engine = game();
+  DesktopOptions options;
+  options.frames = 2;
+  options.screenshot = data_.path() / "shot.png";
+  EXPECT_EQ(runDesktop(engine, *window_, options), 0);
+  EXPECT_GT(std::filesystem::file_size(options.screenshot), 1000u);
+
+  options.screenshot = data_.path() / "gone" / "shot.png";
+  EXPECT_EQ(runDesktop(engine, *window_, options), 1);
+  EXPECT_TRUE(logContains("screenshot: cannot write " + options.screenshot.string()));
 }
 
 TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
