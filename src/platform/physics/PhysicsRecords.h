@@ -43,6 +43,9 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;
   int childIndex = -1;
   bool inWorld = false;
+  /// Bumped when its own object is rebuilt: with the object's update revision, what says a
+  /// trigger test's answer from an earlier step still holds.
+  uint32_t geometry = 0;
 };
 
 struct BodyRecord {
@@ -59,6 +62,8 @@ struct BodyRecord {
   std::vector<ColliderRecord*> colliders;  ///< attached colliders, attach order
   std::vector<ColliderRecord*> children;   ///< compound child index -> collider
   bool inWorld = false;
+  /// Bumped when the compound is rebuilt, a part moves within it or the body is placed by code.
+  uint32_t geometry = 0;
 };
 
 struct ControllerRecord {

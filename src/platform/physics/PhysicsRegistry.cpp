@@ -32,6 +32,7 @@ PhysicsRegistry::~PhysicsRegistry() {
 void PhysicsRegistry::setLayersCollide(int a, int b, bool collide) {
   if (layers_.collides(a, b) == collide) return;
   layers_.set(a, b, collide);
+  ++layersRevision_;
   // Filters live in the broadphase proxies: re-add whatever uses the two layers.
   colliders_.forEach([&](ColliderRecord& c) {
     if (c.object && c.inWorld && (layerOf(c) == a || layerOf(c) == b)) {
@@ -69,11 +70,14 @@ void PhysicsRegistry::buildObject(ColliderRecord& c) {
     c.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
   }
   c.object->setCollisionShape(c.btShape.get());
+  ++c.geometry;
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c.object->setCollisionFlags(flags);
-  // Asleep, so the step leaves its bounds alone: they change only when the pose is set.
-  c.object->forceActivationState(ISLAND_SLEEPING);
+  // Static geometry sleeps, so the step leaves its bounds alone (they change only when the pose
+  // is set). A trigger stays awake: Bullet makes no contacts between two sleepers, and a body
+  // asleep on a button must still be found on it.
+  c.object->forceActivationState(c.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
   c.object->setWorldTransform(objectTransform(c));
 }
 
@@ -179,6 +183,7 @@ void PhysicsRegistry::setColliderPose(ColliderRecord& c, const Pose& pose, glm::
     }
   } else if (c.body && c.childIndex >= 0) {
     c.body->compound->updateChildTransform(c.childIndex, toBt(c.pose) * shapeOffset(c.shape, c.scale));
+    ++c.body->geometry;
     if (c.body->inWorld) bullet_.world().updateSingleAabb(c.body->body.get());
   }
 }
@@ -347,6 +352,7 @@ void PhysicsRegistry::rebuildBody(BodyRecord& b) {
   }
   b.body->setCollisionShape(compound.get());
   b.compound = std::move(compound);
+  ++b.geometry;
   applyMass(b);
   if (wasIn || b.enabled) linkBody(b);
   for (ColliderRecord* c : b.children) c->inWorld = b.inWorld;
@@ -357,6 +363,7 @@ void PhysicsRegistry::setBodyPose(BodyRecord& b, const Pose& pose) {
   btTransform t = toBt(pose);
   bool jump = (t.getOrigin() - body.getWorldTransform().getOrigin()).length() > kKinematicJumpUnits;
   body.setWorldTransform(t);
+  ++b.geometry;
   if (!b.kinematic || jump) {
     // A placed body starts from rest where it was put.
     body.setInterpolationWorldTransform(t);

@@ -17,6 +17,8 @@ class PhysicsRegistry {
   PhysicsRegistry& operator=(const PhysicsRegistry&) = delete;
 
   const LayerMatrix& layers() const { return layers_; }
+  /// Counts changes of the layer matrix.
+  uint32_t layersRevision() const { return layersRevision_; }
   void setLayersCollide(int a, int b, bool collide);
 
   ColliderRecord* collider(ColliderId id) const { return colliders_.get(id); }
@@ -78,6 +80,7 @@ class PhysicsRegistry {
 
   BulletWorld& bullet_;
   LayerMatrix layers_;
+  uint32_t layersRevision_ = 0;
   SlotMap<ColliderRecord, ColliderId> colliders_;
   SlotMap<BodyRecord, BodyId> bodies_;
   std::vector<ColliderRecord*> triggers_;

@@ -53,28 +53,83 @@ bool mayPair(const PhysicsRegistry& registry, const ColliderRecord& trigger,
   return true;
 }
 
+TriggerTracker::Side TriggerTracker::sideOf(const btCollisionObject* object,
+                                            const PhysicsRegistry& registry) {
+  if (object->getUserIndex() == static_cast<int>(ObjectKind::Body)) {
+    // An awake body moves inside the step, and Bullet counts a write to a sleeping body's
+    // velocities every step: only the body's own count and its sleep say it stayed put.
+    auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+    return {b->seq, b->geometry, 0, b->layer, object->isActive()};
+  }
+  auto* c = static_cast<const ColliderRecord*>(object->getUserPointer());
+  return {c->seq, c->geometry, object->getUpdateRevisionInternal(), registry.layerOf(*c), false};
+}
+
+const TriggerTracker::Touching& TriggerTracker::touching(btCollisionWorld& world, const Side& self,
+                                                         const ColliderRecord& trigger,
+                                                         const btCollisionObject* found,
+                                                         const Side& other) {
+  Touching& t = tested_[{self.seq, other.seq}];
+  const bool still = t.step + 1 >= step_ && t.trigger == self && t.other == other && !self.moving && !other.moving;
+  t.step = step_;
+  if (still) return t;
+  t.trigger = self;
+  t.other = other;
+  Touches touches;
+  touches.other = found;
+  world.contactPairTest(trigger.object.get(), const_cast<btCollisionObject*>(found), touches);
+  t.any = touches.any;
+  t.children = std::move(touches.children);
+  return t;
+}
+
 std::vector<TriggerEvent> TriggerTracker::update(BulletWorld& bullet,
                                                  const PhysicsRegistry& registry,
                                                  const ControllerSet& controllers) {
   current_.clear();
+  ++step_;
   btCollisionWorld& world = bullet.world();
   Candidates candidates;
   for (ColliderRecord* trigger : registry.triggers()) {
     if (!trigger->inWorld) continue;
     btCollisionObject* object = trigger->object.get();
-    candidates.self = object;
-    candidates.found.clear();
     btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-    bullet.broadphase().aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
-    for (const btCollisionObject* found : candidates.found) {
+    const Side self = sideOf(object, registry);
+    Memo& memo = memos_[trigger->seq];
+    const bool known = memo.step + 1 == step_ && memo.self == self && memo.layers == registry.layersRevision();
+    sides_.clear();
+    if (known && !bullet.broadphase().changedWithin(proxy->m_aabbMin, proxy->m_aabbMax)) {
+      // No bounds moved near it: it meets what it met, and they may all be as they were.
+      for (const auto& [found, side] : memo.candidates) sides_.emplace_back(found, sideOf(found, registry));
+    } else {
+      candidates.self = object;
+      candidates.found.clear();
+      bullet.broadphase().aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+      for (const btCollisionObject* found : candidates.found) sides_.emplace_back(found, sideOf(found, registry));
+    }
+    // At rest: the trigger and everything its bounds meet as they were last step.
+    bool resting = known && memo.candidates == sides_;
+    for (const auto& [found, side] : sides_) resting = resting && !side.moving;
+    if (resting) {
+      memo.step = step_;
+      current_.insert(current_.end(), memo.pairs.begin(), memo.pairs.end());
+      continue;
+    }
+    const size_t first = current_.size();
+    for (const auto& [found, other] : sides_) {
       ColliderRecord* single = registry.resolve(found, -1);
       bool compound = found->getUserIndex() == static_cast<int>(ObjectKind::Body);
       // A trigger pair is found from both sides; the older trigger keeps it.
       if (single && !compound && single->trigger && single->seq < trigger->seq) continue;
       if (single && !compound && !mayPair(registry, *trigger, *single)) continue;
-      Touches touches;
-      touches.other = found;
-      world.contactPairTest(object, const_cast<btCollisionObject*>(found), touches);
+      if (compound) {
+        // Parts whose layers never meet the trigger are not worth a narrow test.
+        const auto* body = static_cast<const BodyRecord*>(found->getUserPointer());
+        if (std::none_of(body->children.begin(), body->children.end(),
+                         [&](const ColliderRecord* part) { return mayPair(registry, *trigger, *part); }))
+          continue;
+      }
+      const Touching& touches = touching(world, self, *trigger, found, other);
       if (!touches.any) continue;
       if (!compound) {
         current_.push_back(makePair(*trigger, *single));
@@ -85,7 +140,17 @@ std::vector<TriggerEvent> TriggerTracker::update(BulletWorld& bullet,
         if (part && mayPair(registry, *trigger, *part)) current_.push_back(makePair(*trigger, *part));
       }
     }
+    memo.self = self;
+    memo.layers = registry.layersRevision();
+    memo.step = step_;
+    std::swap(memo.candidates, sides_);
+    memo.pairs.assign(current_.begin() + std::ptrdiff_t(first), current_.end());
   }
+  // Answers not asked for this step are stale by the next one.
+  if (tested_.size() > 4 * current_.size() + 64)
+    std::erase_if(tested_, [&](const auto& entry) { return entry.second.step + 1 < step_; });
+  std::erase_if(memos_, [&](const auto& entry) { return entry.second.step != step_; });
+  bullet.broadphase().clearChanges();
   // A trigger a controller swept through since the last step counts as met in this step, so a
   // fast crossing still makes an enter now and a leave at the next step.
   controllers.forEach([&](ControllerRecord& r) {

@@ -3,6 +3,7 @@
 // Private to platform/physics.
 #include "platform/physics/ControllerSet.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -39,8 +40,49 @@ class TriggerTracker {
                                         const std::vector<TriggerPair>& now);
 
  private:
+  /// One side of a trigger test as it was when tested: which record, which build of its shape,
+  /// and Bullet's count of writes to its transform and shape.
+  struct Side {
+    uint64_t seq = 0;
+    uint32_t geometry = 0;
+    int revision = 0;
+    int layer = 0;
+    bool moving = false;
+    bool operator==(const Side&) const = default;
+  };
+  /// A trigger's whole answer: it holds while the trigger and every candidate its bounds met
+  /// are as they were.
+  struct Memo {
+    Side self;
+    uint32_t layers = 0;
+    std::vector<std::pair<const btCollisionObject*, Side>> candidates;
+    std::vector<TriggerPair> pairs;
+    uint64_t step = 0;
+  };
+  /// What a trigger test found (the touching compound children, for a body).
+  struct Touching {
+    Side trigger, other;
+    bool any = false;
+    std::vector<int> children;
+    uint64_t step = 0;
+  };
+  struct PairHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+      return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+  };
+  /// The test of a trigger against one candidate, or last step's answer when neither side has
+  /// moved, woken, or had its transform or shape written since.
+  const Touching& touching(btCollisionWorld& world, const Side& self, const ColliderRecord& trigger,
+                           const btCollisionObject* found, const Side& other);
+  static Side sideOf(const btCollisionObject* object, const PhysicsRegistry& registry);
+
   std::vector<TriggerPair> previous_;
   std::vector<TriggerPair> current_;
+  std::unordered_map<std::pair<uint64_t, uint64_t>, Touching, PairHash> tested_;
+  std::unordered_map<uint64_t, Memo> memos_;
+  std::vector<std::pair<const btCollisionObject*, Side>> sides_;
+  uint64_t step_ = 0;
 };
 
 /// Whether a trigger and another collider can make events at all (layers, ownership, rule that

@@ -159,5 +159,61 @@ TEST_F(Triggers, BoundsOverlapIsNotEnough) {
   EXPECT_EQ(describe(world.step()), (Names{"enter 100/1"}));
 }
 
+struct RestingCase {
+  const char* name;
+  void (*change)(PhysicsWorld&, const World::Body& body, ColliderId trigger, glm::vec3 at);
+  bool leaves;
+};
+
+// Resting pairs keep last step's answer; each change below must still be seen at the next step.
+// The layer matrix case comes last: it reaches every pair.
+TEST_F(Triggers, ARestingPairSeesEveryChangeOfEitherSide) {
+  const RestingCase cases[] = {
+      {"nothing changes", [](PhysicsWorld&, const Body&, ColliderId, glm::vec3) {}, false},
+      {"body placed out",
+       [](PhysicsWorld& w, const Body& b, ColliderId, glm::vec3 o) { w.setBodyPose(b.body, at(o + glm::vec3(5, 0.5f, 0))); }, true},
+      {"body woken", [](PhysicsWorld& w, const Body& b, ColliderId, glm::vec3) { w.wakeBody(b.body); }, false},
+      {"trigger moved off",
+       [](PhysicsWorld& w, const Body&, ColliderId t, glm::vec3 o) { w.setColliderPose(t, at(o + glm::vec3(0, 0.5f, 9)), glm::vec3(1)); },
+       true},
+      // The corner of the box reaches the trigger; a ball of the same bounds does not.
+      {"shape swapped for one of the same bounds",
+       [](PhysicsWorld& w, const Body& b, ColliderId, glm::vec3) { w.setColliderShape(b.collider, sphere(0.5f)); }, true},
+      {"trigger shrunk",
+       [](PhysicsWorld& w, const Body&, ColliderId t, glm::vec3) { w.setColliderShape(t, box({0.05f, 0.05f, 0.05f})); }, true},
+      {"layer of the body", [](PhysicsWorld& w, const Body& b, ColliderId, glm::vec3) { w.setBodyLayer(b.body, 5); }, true},
+      {"collider off", [](PhysicsWorld& w, const Body& b, ColliderId, glm::vec3) { w.setColliderEnabled(b.collider, false); },
+       true},
+      {"trigger off", [](PhysicsWorld& w, const Body&, ColliderId t, glm::vec3) { w.setColliderEnabled(t, false); }, true},
+      {"layer matrix", [](PhysicsWorld& w, const Body&, ColliderId, glm::vec3) { w.setLayersCollide(0, 0, false); }, true},
+  };
+  world.setLayersCollide(0, 5, false);
+  staticBox({0, -0.5f, 0}, {1000, 1, 1000}, 2);
+  const size_t n = std::size(cases);
+  std::vector<ColliderId> triggers;
+  std::vector<Body> bodies;
+  Names entered;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 o(float(i) * 30.0f - 40.0f, 0, 0);
+    triggers.push_back(trigger(o + glm::vec3(0.55f, 1.05f, 0.55f), {0.3f, 0.3f, 0.3f}, 100 + i));
+    bodies.push_back(dynamicBody(o + glm::vec3(0, 0.5f, 0), box({1, 1, 1}), 1 + i));
+    entered.push_back("enter " + std::to_string(100 + i) + "/" + std::to_string(1 + i));
+  }
+  EXPECT_EQ(describe(run(300)), entered) << "a body asleep in a trigger stays in it";
+  for (size_t i = 0; i < n; ++i) {
+    const RestingCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(world.bodyAwake(bodies[i].body)) << "the box comes to rest";
+    EXPECT_TRUE(run(3).empty());
+    c.change(world, bodies[i], triggers[i], glm::vec3(float(i) * 30.0f - 40.0f, 0, 0));
+    Names expected;
+    if (c.leaves)
+      for (size_t k = (std::string(c.name) == "layer matrix" ? 0 : i); k <= i; ++k)
+        if (k == i || !cases[k].leaves)
+          expected.push_back("leave " + std::to_string(100 + k) + "/" + std::to_string(1 + k));
+    EXPECT_EQ(describe(run(1)), expected);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
