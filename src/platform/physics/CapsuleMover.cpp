@@ -133,6 +133,7 @@ struct CapsuleMover::MoveState {
   glm::vec3 moveDirection{0.0f};
   float moveLength = 0.0f;
   float startFootY = 0.0f;   ///< capsule bottom before the move: steps are measured from it
+  glm::vec3 walkDirection{0.0f};  ///< horizontal part of the move, normalised (or zero)
   bool landedSteep = false;  ///< the settling pass ended on ground too steep to stand on
 };
 
@@ -231,10 +232,13 @@ void CapsuleMover::slide(MoveState& s, glm::vec3 motion, Pass pass, int iteratio
         s.result.grounded = true;
         break;
       }
-      // Settling onto an edge whose top is walkable is standing, not sliding off a slope, as
-      // long as the edge is no higher than a step.
+      // Settling onto an edge whose top is walkable while walking onto it is stepping up, not
+      // sliding off a slope, as long as the edge is no higher than a step. An edge met any
+      // other way is a rim too far out under the rounded bottom to stand on: slide off it.
       bool withinStep = hit.point.y <= s.startFootY + s.r.desc.stepOffset + 1e-3f;
-      auto face = withinStep ? surfaceBehind(s.r, hit, s.centre) : std::nullopt;
+      glm::vec3 outward(n.x, 0.0f, n.z);
+      bool ontoIt = glm::dot(s.walkDirection, outward) < -1e-3f;
+      auto face = withinStep && ontoIt ? surfaceBehind(s.r, hit, s.centre) : std::nullopt;
       if (face && face->y >= s.walkableCos && glm::dot(*face, n) < 0.995f) {
         s.result.grounded = true;
         break;
@@ -248,7 +252,9 @@ void CapsuleMover::slide(MoveState& s, glm::vec3 motion, Pass pass, int iteratio
         auto face = surfaceBehind(s.r, hit, s.centre);
         if (face && glm::dot(*face, n) < 0.995f) walkable = false;
       }
-      if (!walkable) {
+      // Only what faces up is flattened: an edge caught by the head (facing down) is slid
+      // along as it is, so the capsule rounds it instead of hanging under it.
+      if (!walkable && n.y >= 0.0f) {
         glm::vec3 flat(n.x, 0.0f, n.z);
         if (glm::length(flat) > 1e-4f) n = glm::normalize(flat);
       }
@@ -301,6 +307,7 @@ MoveResult CapsuleMover::move(ControllerRecord& r, glm::vec3 motion, float frame
   s.startFootY = s.centre.y - r.desc.height * 0.5f;
   glm::vec3 horizontal(motion.x, 0.0f, motion.z);
   bool walking = glm::length(horizontal) > kTiny;
+  if (walking) s.walkDirection = glm::normalize(horizontal);
   glm::vec3 side(motion.x, std::max(motion.y, 0.0f), motion.z);
   float fall = std::max(-motion.y, 0.0f);
 

@@ -301,5 +301,64 @@ TEST_F(Controller, IgnoresItsOwnCollidersAndIsPushedOutOfIntruders) {
   EXPECT_NEAR(feet().z, 1.0f, 0.02f);
 }
 
+/// A jump-and-gravity loop as the player's movement runs it: pressed to the ground while grounded,
+/// a jump on each landing when `bounce` (as on the level that never stops jumping).
+struct Hopper {
+  Controller& test;
+  float vy = 0.0f;
+  void run(glm::vec3 walk, float seconds, bool bounce, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < int(std::lround(seconds / dt)); ++i) {
+      bool grounded = test.world.controllerGrounded(test.player);
+      if (grounded && vy < 0) vy = -2.0f;
+      if (grounded && bounce) vy = std::sqrt(2 * 15.0f * 1.2f);
+      vy -= 15.0f * dt;
+      test.world.moveController(test.player, (walk + glm::vec3(0, vy, 0)) * dt, dt);
+    }
+  }
+};
+
+struct RimCase {
+  const char* what;
+  glm::vec2 offset;  ///< from the middle of the shaft
+  glm::vec2 walk;    ///< input while it settles
+};
+
+TEST_F(Controller, SlidesOffARimItCannotStandOnAndNeverHangsThere) {
+  // A 1.3-wide shaft through a block whose top is at 6.5: a 1.0-wide capsule dropped in off
+  // the middle touches a rim with the edge of its rounded bottom, too far out to stand on.
+  const float top = 6.5f, bottom = 4.6f, half = 0.65f;
+  const float thick = top - bottom, mid = (top + bottom) / 2;
+  staticBox({-half - 2, mid, 0}, {4, thick, 2 * half + 8}, 5);
+  staticBox({half + 2, mid, 0}, {4, thick, 2 * half + 8}, 5);
+  staticBox({0, mid, -half - 2}, {2 * half, thick, 4}, 5);
+  staticBox({0, mid, half + 2}, {2 * half, thick, 4}, 5);
+  floor();
+  ControllerDesc d;
+  d.center = {0, 1, 0};
+  d.skinWidth = 0.08f;  // as on the player
+  d.stepOffset = 0.3f;
+  player = world.addController(d);
+  const RimCase cases[] = {
+      {"east of the middle, still", {0.19f, 0}, {0, 0}},
+      {"north of the middle, still", {0, 0.19f}, {0, 0}},
+      {"in a corner, still", {0.17f, 0.17f}, {0, 0}},
+      {"pushed along the rim", {0.19f, 0}, {0, 0.3f}},
+      {"pushed to the middle", {0.2f, 0}, {-0.5f, 0}},
+  };
+  for (const RimCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.setControllerPosition(player, {c.offset.x, top + 0.5f, c.offset.y});
+    Hopper{*this}.run({c.walk.x, 0, c.walk.y}, 0.8f, false);
+    EXPECT_LT(feet().y, bottom) << "hangs at " << feet().x << " " << feet().y << " " << feet().z;
+    Hopper{*this}.run({}, 1.0f, false);
+    EXPECT_LT(feet().y, 0.1f);
+  }
+  // Walked onto the rim on purpose, the capsule steps out on top instead.
+  world.setControllerPosition(player, {0.2f, top + 0.1f, 0});
+  Hopper{*this}.run({4, 0, 0}, 1.0f, false);
+  EXPECT_NEAR(feet().y, top, 0.1f);
+  EXPECT_GT(feet().x, half + 0.2f);
+}
+
 }  // namespace
 }  // namespace physics_test
