@@ -1,5 +1,7 @@
 #include "controls/UICanvasControllerInput.h"
 
+#include "controls/UIVirtualJoystick.h"
+
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "player/PelmoraInputs.h"
@@ -59,7 +61,13 @@ void UICanvasControllerInput::update() {
     sprintCheck = false;
   }
   const Input& input = *engine().system<Input>();
-  const Vec2 axes{input.axis(InputAxis::Horizontal), input.axis(InputAxis::Vertical)};
+  Vec2 axes{input.axis(InputAxis::Horizontal), input.axis(InputAxis::Vertical)};
+  // The keys and the pad are turned round as the on-screen stick is (level 9 sets its flags),
+  // so that level's twist holds whatever one plays with.
+  if (const UIVirtualJoystick* stick = Core::I->_joystick.get()) {
+    if (stick->invertXOutputValue) axes.x = -axes.x;
+    if (stick->invertYOutputValue) axes.y = -axes.y;
+  }
   if (axes.x != 0.0f || axes.y != 0.0f) {
     VirtualMoveInput(axes);
     axesDeflected_ = true;

@@ -28,7 +28,8 @@ class UICanvasControllerInput : public platform::Component {
   void VirtualSprintInput(bool virtualSprintState);
 
   /// Feeds the hardware axes "Horizontal" and "Vertical" while they are deflected, and (0, 0)
-  /// once when both come back to 0, so a released key stops the player.
+  /// once when both come back to 0, so a released key stops the player; each axis is negated
+  /// while the on-screen stick's inversion flag for it is set.
   void update() override;
 
  private:
