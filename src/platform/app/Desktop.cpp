@@ -97,14 +97,19 @@ FrameVerdict WindowHost::beforeFrame(FramePlan&) {
 }
 
 void WindowHost::afterFrame(const FrameDone& frame) {
+  lastFrameSeen_ = lastFrameSeen_ || frame.last;
   if (frame.last && !options_.screenshot.empty())
-    screenshotFailed_ = !writeScreenshot(engine_, window_, options_.screenshot);
+    screenshotWritten_ = writeScreenshot(engine_, window_, options_.screenshot);
   if (options_.finishEachFrame)
     if (auto* renderer = engine_.system<RenderSystem>()) renderer->renderer().finish();
   window_.swap();
 }
 
-void WindowHost::endRun() { flushSettings(engine_); }
+void WindowHost::endRun() {
+  flushSettings(engine_);
+  if (!options_.screenshot.empty() && !screenshotWritten_ && !lastFrameSeen_)
+    logLine("screenshot: the run ended before its last frame; nothing was written to " + options_.screenshot.string());
+}
 
 Pacing windowPacing(const Window& window, int targetFps) {
   Pacing pacing;

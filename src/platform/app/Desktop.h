@@ -48,8 +48,9 @@ class WindowHost : public FrameClient {
 
   /// The window was asked to close.
   bool closed() const { return closed_; }
-  /// The screenshot asked for could not be written.
-  bool screenshotFailed() const { return screenshotFailed_; }
+  /// A screenshot was asked for and not written (logged): it failed, or the run ended before
+  /// its last frame.
+  bool screenshotFailed() const { return !options_.screenshot.empty() && !screenshotWritten_; }
 
  private:
   void takeEvents();
@@ -61,8 +62,9 @@ class WindowHost : public FrameClient {
   Input* input_ = nullptr;
   std::unique_ptr<SdlInputTranslator> translator_;
   bool closed_ = false;
-  bool screenshotFailed_ = false;
   bool paused_ = false;
+  bool lastFrameSeen_ = false;
+  bool screenshotWritten_ = false;
 };
 
 /// How a windowed run is paced: at most `targetFps` frames a second when the swap does not wait
@@ -71,7 +73,7 @@ Pacing windowPacing(const Window& window, int targetFps);
 
 /// Runs the engine at real time in `window` (whose renderer installPlatform added) until the
 /// window closes, a limit is reached or a client stops the run. `clients` are asked after the
-/// window, in the order given. Returns 0, or 1 when the screenshot could not be written.
+/// window, in the order given. Returns 0, or 1 when the screenshot asked for was not written.
 int runDesktop(Engine& engine, Window& window, const DesktopOptions& options,
                std::initializer_list<FrameClient*> clients = {});
 

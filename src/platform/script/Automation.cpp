@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
+#include "platform/script/ScriptFrames.h"
 #include "platform/script/ScriptParser.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/SessionRecorder.h"
@@ -87,22 +88,19 @@ struct Session {
 /// durations) before each frame, the recording after it.
 class SessionClient : public FrameClient {
  public:
-  SessionClient(Engine& engine, Session& session) : engine_(engine), session_(session) {}
+  SessionClient(Engine& engine, Session& session) : session_(session), script_(engine, *session.runner) {}
 
   FrameVerdict beforeFrame(FramePlan& plan) override {
-    ScriptRunner& runner = *session_.runner;
-    if (!session_.scripted) return runner.finished() ? FrameVerdict::Stop : FrameVerdict::Run;
-    if (!runner.beforeFrame(engine_)) return FrameVerdict::Stop;
-    plan.seconds = runner.frameSeconds();
-    return FrameVerdict::Run;
+    if (session_.scripted) return script_.beforeFrame(plan);
+    return session_.runner->finished() ? FrameVerdict::Stop : FrameVerdict::Run;
   }
   void afterFrame(const FrameDone& frame) override {
     if (session_.recorder) session_.recorder->endFrame(frame.seconds);
   }
 
  private:
-  Engine& engine_;
   Session& session_;
+  ScriptFrames script_;
 };
 
 /// Where a run without a script stops; a script or a replay ends itself.

@@ -9,6 +9,7 @@ target_sources(platform PRIVATE
   script/ScriptActivity.cpp
   script/ScriptCommands.cpp
   script/ScriptRunner.cpp
+  script/ScriptFrames.cpp
   script/SessionRecorder.cpp
   script/PlatformHooks.cpp
   script/Automation.cpp)

@@ -115,6 +115,13 @@ TEST_F(OffscreenGameWindow, TheLastFrameIsTheScreenshotAndAFailedWriteFailsTheRu
   options.screenshot = data_.path() / "gone" / "shot.png";
   EXPECT_EQ(runDesktop(engine, *window_, options), 1);
   EXPECT_TRUE(logContains("screenshot: cannot write " + options.screenshot.string()));
+
+  // No frame ran, so there is no last frame to take.
+  options.frames = 0;
+  options.screenshot = data_.path() / "none.png";
+  EXPECT_EQ(runDesktop(engine, *window_, options), 1);
+  EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+  EXPECT_TRUE(logContains("nothing was written to " + options.screenshot.string()));
 }
 
 TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
