@@ -34,9 +34,11 @@ float deltaAngle(float from, float to) {
   return r;
 }
 
-/// Sets the local angles to (pitch clamped between `min` and `max`, y, 0).
+/// Sets the local angles to (local pitch clamped between `min` and `max`, y, 0). The local pitch,
+/// not the world one: in third person the head above the view is tilted too, and copying the
+/// world pitch down would add that tilt again every frame.
 void clampPitch(Transform& t, float min, float max, float y) {
-  t.setLocalEulerAngles({FpsCamera::ClampAngle(t.eulerAngles().x, min, max), y, 0.0f});
+  t.setLocalEulerAngles({FpsCamera::ClampAngle(t.localEulerAngles().x, min, max), y, 0.0f});
 }
 
 void pitchBy(Transform& t, float degrees) {

@@ -152,6 +152,39 @@ TEST(TouchLook, ThirdPersonOrbitsTheViewBetweenLevelAndSixtyDegreesAndLeavesTheH
   room.frames(1);
 }
 
+TEST(TouchLook, TheViewSwitchKeepsTheViewsOwnPitchInBothModesAndBack) {
+  Room room;
+  room.run(0.3);
+  Transform& head = room.player().player_setup_head->transform();
+  ASSERT_NEAR(signedDegrees(view(room).eulerAngles().x), kRespawnPitch, 1e-3f);
+
+  // Third person tilts the head; the view keeps its own pitch under it, frame after frame.
+  room.overlay().CameraThird();
+  room.frames(30);
+  const float headTilt = signedDegrees(head.localEulerAngles().x);
+  ASSERT_GT(headTilt, 1.0f);
+  EXPECT_NEAR(pitch(room), kRespawnPitch, 1e-3f);
+  EXPECT_NEAR(signedDegrees(view(room).eulerAngles().x), kRespawnPitch + headTilt, 1e-2f)
+      << "the head's tilt counted once";
+
+  // A drag in third person still orbits within its bounds of the view's own pitch.
+  drag(room, 0, kLookPoint, {0, -60}, 3);
+  EXPECT_NEAR(pitch(room), kRespawnPitch + 18.0f, 1e-2f);
+  fingers::up(room, 0);
+  room.frames(30);
+  EXPECT_NEAR(pitch(room), kRespawnPitch + 18.0f, 1e-2f) << "still once the finger is up";
+
+  // Back in first person the head is level and the view's pitch is the world pitch again.
+  room.overlay().CameraThird();
+  room.frames(30);
+  EXPECT_NEAR(signedDegrees(head.localEulerAngles().x), 0.0f, 1e-3f);
+  EXPECT_NEAR(signedDegrees(view(room).eulerAngles().x), pitch(room), 1e-2f);
+  drag(room, 1, kLookPoint, {0, 20}, 2);
+  EXPECT_NEAR(pitch(room), kRespawnPitch + 18.0f - 6.0f, 1e-2f) << "first-person look works";
+  fingers::up(room, 1);
+  room.frames(1);
+}
+
 TEST(TouchLook, PressingASecondAreaMakesItTheSourceOfBothDrivers) {
   Room room;
   room.run(0.3);
