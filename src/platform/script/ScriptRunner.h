@@ -56,7 +56,10 @@ struct ScriptResult {
 /// scene starts (settings, seed, window, load-scene).
 ///
 ///   ScriptRunner runner(ScriptParser::load(file), env);
-///   while (runner.beforeFrame(engine)) engine.frame(runner.frameSeconds().value_or(1.0 / 60));
+///   FrameDriver driver(engine, FrameTime::fixed(60));
+///   ScriptFrames frames(engine, runner);  // beforeFrame(), and a `step`'s frame duration
+///   driver.add(frames);
+///   driver.run();
 ///   return runner.exitCode();
 class ScriptRunner {
  public:
