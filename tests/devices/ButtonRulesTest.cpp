@@ -1,5 +1,5 @@
 // The room's buttons by level, in the game's own "Place": what a step, a dead body, a tap and a
-// loose "Zone" prop do to the door and to Core's count. Every press comes the way the game makes
+// loose "Zone" or "death" prop do to the door and to Core's count. Every press comes the way the game makes
 // it: through the button's trigger volume or through a tap on the screen.
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using level_room::Room;
 
 namespace {
 
-enum class Press { Step, Body, Tap, Zone };
+enum class Press { Step, Body, Tap, Zone, Death };
 
 ButtonTrigger& mainButton(Room& room) { return *room.core()._btn; }
 Vec3 onTheButton(Room& room) { return mainButton(room).transform().position() + Vec3(0.0f, 0.3f, 0.0f); }
@@ -48,10 +48,11 @@ ObjectRef bodyOn(Room& room) {
   return body;
 }
 
-/// A loose prop tagged "Zone" (the ball, the loose wall) comes to rest on the main button.
-void zoneOn(Room& room) {
+/// A loose prop tagged `tag` ("Zone": the ball, the loose wall; "death": a spike) comes to rest
+/// on the main button.
+void propOn(Room& room, const char* tag) {
   ObjectRef prop = room.engine().createObject("Loose");
-  prop->tag = "Zone";
+  prop->tag = tag;
   prop->transform().setPosition(onTheButton(room));
   prop->addComponent<Rigidbody>()->setIsKinematic(true);
   prop->addComponent<BoxCollider>();
@@ -92,7 +93,8 @@ Outcome pressAt(int level, Press press) {
     case Press::Step: stepOn(room); break;
     case Press::Body: bodyOn(room); break;
     case Press::Tap: tapTheButton(room); break;
-    case Press::Zone: zoneOn(room); break;
+    case Press::Zone: propOn(room, "Zone"); break;
+    case Press::Death: propOn(room, "death"); break;
   }
   const bool down = button._button->transform().localPosition().y < rest.y - 0.03f;
   return {door(room), room.core()._count, down};
@@ -128,13 +130,15 @@ TEST(ButtonRules, OnePressByLevel) {
       {29, Press::Step, {kShut, 0, false}},
       {45, Press::Step, {kShut, 0, false}},
       {45, Press::Zone, {kOpened, 0, true}},
+      {45, Press::Death, {kOpened, 0, true}},
       // Level 5 wants the body.
       {5, Press::Step, {kShut, 0, false}},
       {5, Press::Body, {kOpened, 0, true}},
       // Level 7 wants a drop from above 3.5 units; landing from 0.3 does nothing.
       {7, Press::Step, {kShut, 0, false}},
-      // Level 8 opens the door at the start; the press shuts it for good.
+      // Level 8 opens the door at the start; the press shuts it for good, a spike's too.
       {8, Press::Step, {"open DoorClose", 0, true}},
+      {8, Press::Death, {"open DoorClose", 0, true}},
       {8, Press::Body, {"shut DoorOpen", 0, false}},
       // Level 21 clicks and leaves the door to the hold timer.
       {21, Press::Step, {kShut, 0, true}},
@@ -151,7 +155,7 @@ TEST(ButtonRules, OnePressByLevel) {
       {44, Press::Step, {kShut, 0, true}},
       {44, Press::Zone, {kOpened, 0, true}},
   };
-  const char* const kNames[] = {"step", "body", "tap", "zone"};
+  const char* const kNames[] = {"step", "body", "tap", "zone", "spike"};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", " + kNames[int(c.press)]);
     EXPECT_EQ(describe(pressAt(c.level, c.press)), describe(c.expected));
