@@ -1,6 +1,6 @@
 // The room's buttons by level, in the game's own "Place": what a step, a dead body, a tap and a
-// loose "Zone" or "death" prop do to the door and to Core's count. Every press comes the way the game makes
-// it: through the button's trigger volume or through a tap on the screen.
+// loose "Zone" or "death" prop do to the door and to Core's count. Every press comes the way the
+// game makes it: through the button's trigger volume or through a tap on the screen.
 
 #include <gtest/gtest.h>
 
