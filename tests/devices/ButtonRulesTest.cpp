@@ -166,7 +166,7 @@ namespace {
 
 /// One thing done to the room in a sequence, then what the main button and the door show.
 struct Step {
-  enum Kind { On, Off, Body, OnOne, OnTwo } kind;
+  enum Kind { On, Off, Body, OnOne, OnTwo, LastPoint } kind;
   const char* expected;  // as describe() writes it
 };
 
@@ -210,6 +210,13 @@ TEST(ButtonRules, HoldsReleasesAndTheOrderOfPresses) {
        {{Step::Body, "open DoorOpen, count 0, cap down"},
         {Step::On, "open DoorOpen, count 0, cap down"},
         {Step::Off, "open DoorOpen, count 0, cap down"}}},
+      {"level 49: the line before the door shuts it; only the button opens it again",
+       49,
+       {{Step::On, "open DoorOpen, count 0, cap down"},
+        {Step::Off, "open DoorOpen, count 0, cap up"},
+        {Step::LastPoint, "shut DoorClose, count 0, cap up"},
+        {Step::Off, "shut DoorClose, count 0, cap up"},
+        {Step::On, "open DoorOpen, count 0, cap down"}}},
       {"level 44: \"1\", \"2\", then the red button opens",
        44,
        {{Step::OnOne, "shut none, count 1, cap up"},
@@ -248,6 +255,7 @@ TEST(ButtonRules, HoldsReleasesAndTheOrderOfPresses) {
         case Step::Body: bodyOn(room); break;
         case Step::OnOne: onButton(room, "Props/1/Button"); break;
         case Step::OnTwo: onButton(room, "Props/2/Button"); break;
+        case Step::LastPoint: onButton(room, "Exit/LastPoint"); break;
       }
       // Past every 0.2 s reset.
       room.run(0.3);
