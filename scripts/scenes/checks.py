@@ -14,6 +14,7 @@ SPRINT = C.get("room::kSprintSpeed")      # the level setup's
 DOOR_OPEN = C.get("room::kDoorOpenTime")  # seconds an opened door stays open
 PRESSING_FALL = C.get("room::kPressingFall")
 LOST_BEFORE_MEASURING = 0.51  # the fall measurement restarts ~0.12 s after leaving the ground
+PLAY = 0.15                   # least room each side in any slot or strip a touch player must hit
 
 
 class LayoutError(AssertionError):
@@ -34,7 +35,7 @@ def overlap(a, b):
 
 
 def run(layout):
-    for check in (red_button_poses, slot_lets_only_a_thin_head_in, drop_counts_on_level_7,
+    for check in (red_button_poses, slot_fits_a_thin_head, drop_counts_on_level_7,
                   button_out_of_reach_on_level_38, sprint_to_the_door_on_level_37, nothing_presses_a_button_at_rest,
                   steps_are_jumpable, moon_clears_the_bridge_on_level_50):
         check(layout)
@@ -54,19 +55,13 @@ def red_button_poses(layout):
            "level 47's button hangs at the top of the slot: %s" % (pos,))
 
 
-def head_reach(radius, slot_width, underside):
-    """Highest point of the trigger capsule of a player whose head is stopped at a slot's mouth."""
-    if 2 * radius < slot_width:
-        return math.inf
-    centre = underside - math.sqrt(radius * radius - (slot_width / 2) ** 2)
-    return centre + P.TRIGGER_RADIUS
-
-
-def slot_lets_only_a_thin_head_in(layout):
+def slot_fits_a_thin_head(layout):
     _, _, (low, top) = layout.slot
     trigger_bottom = top - P.BUTTON_TRIGGER[1]
-    normal = head_reach(P.PLAYER_RADIUS, P.SLOT_WIDTH, low)
-    expect(normal < trigger_bottom - 0.05, "a 0.5-radius head stays out of reach of the ceiling button")
+    # The button is in the slot on level 47 only, where the player is always thin: the slot gives
+    # that head room to spare for a touch player rather than keeping a wider one out.
+    expect(P.SLOT_WIDTH / 2 - P.THIN_PLAYER_RADIUS >= PLAY,
+           "a %g-radius head has %g of play each side in the slot" % (P.THIN_PLAYER_RADIUS, PLAY))
     thin_top = P.BUTTON[1] + JUMP_APEX + P.PLAYER_HEIGHT + (P.TRIGGER_HEIGHT - P.PLAYER_HEIGHT) / 2
     expect(2 * P.THIN_PLAYER_RADIUS < P.SLOT_WIDTH and thin_top > trigger_bottom + 0.05,
            "a %g-radius player jumping from the button platform reaches the ceiling button" % P.THIN_PLAYER_RADIUS)
@@ -84,6 +79,11 @@ def drop_counts_on_level_7(layout):
     expect(hx[0] < P.BUTTON[0] < hx[1] and hz[0] - half < P.BUTTON[2] + P.BUTTON_TRIGGER[2] / 2,
            "the shaft opens over the button, so a drop through it lands on it")
     expect(hx[1] - hx[0] > 2 * P.PLAYER_RADIUS + 0.05, "the player fits down the shaft")
+    wall_t = P.LOOSE_WALL_SIZE[2]
+    lean = math.sin(math.radians(P.LOOSE_WALL_TILT))
+    expect(-wall_t / 2 + P.LOOSE_WALL_SIZE[1] / 2 * lean > 0, "level 18's loose wall, freed, leans past the rim")
+    expect(hz[1] - hz[0] - P.LOOSE_WALL_SIZE[1] * lean > 2 * P.PLAYER_RADIUS + 0.1,
+           "a drop down the shaft clears the loose wall's lean")
     _, sz, _ = layout.slot
     ceiling_trigger_north = layout.red_pose_world(P.RED_CEILING)[0][2] + P.BUTTON_TRIGGER[2] / 2
     expect(hz[0] + P.PLAYER_RADIUS - P.TRIGGER_RADIUS > ceiling_trigger_north + 0.05,

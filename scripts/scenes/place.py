@@ -48,7 +48,9 @@ BRIDGE_X = (-5.0, -1.0)
 PLATFORM1_Z = (PIT_SOUTH, 0.0)
 PLATFORM2_Z = (0.0, PIT_NORTH)
 STEP_TOP = 1.0                                   # platforms 3 and 4
-PLATFORM3 = ((-0.5, 2.0), (-1.0, 1.0))           # x, z: from the bridge up toward the button
+# Platform 3 runs east until just clear of the turning platform's sweep (level 36): the gap to the
+# button slab stays narrower than the player, so a short jump lands on it instead of wedging in it.
+PLATFORM3 = ((-0.5, 2.5), (-1.0, 1.0))           # x, z: from the bridge up toward the button
 PLATFORM4 = ((3.3, 5.4), (2.2, PIT_NORTH))       # x, z: from the door ledge up toward the button
 
 # --- The button platform and the red button ------------------------------------------------------
@@ -69,9 +71,9 @@ LEDGE_X = (3.3, HALF_WIDTH)
 LEDGE_Z = (-3.5, 1.7)             # it covers the button platform
 LEDGE_TOP = 6.5                   # a drop lands after more than 3.5 units of counted fall
 SHAFT = 1.3                       # a hole through the ledge over the button: drop in, land on it
-SHAFT_Z = (0.0, 1.3)              # north of the slot, so falling through never brushes level 47's button
+SHAFT_Z = (0.0, 1.5)              # north of the slot, so falling through never brushes level 47's button
 LEDGE_UNDERSIDE = 4.6             # 2.7 above the button platform: a normal head stops here
-SLOT_WIDTH = 0.9                  # a 0.4-radius head passes, a 0.5-radius one does not
+SLOT_WIDTH = 1.15                 # a 0.4-radius head goes in with 0.175 to spare each side
 SLOT_LENGTH = 1.45
 TOWER_X = (6.4, HALF_WIDTH)
 TOWER_STEPS = [  # (top, z from, z to): from the door ledge up the east wall to the high ledge
@@ -101,9 +103,11 @@ SCENE_OBJ_SCALE = C.get("room::kMoonScale")
 SCENE_OBJ_BIG_SCALE = C.get("room::kBigMoonScale")  # level 50
 RAMP_TOP = (7.9, 3.6)             # x, y: the ball's ramp down onto the button platform
 RAMP_BOTTOM = (5.75, 2.0)
-LOOSE_WALL_SIZE = (0.9, 0.9, 0.22)  # a loose piece of parapet at the shaft's south rim (level 18)
+LOOSE_WALL_SIZE = (0.9, 0.9, 0.12)  # a loose piece of parapet on the shaft's south rim (level 18)
 LOOSE_WALL_REST = C.vec("room::kLooseWallRest")  # its local position, restored at every level setup
-LOOSE_WALL_TILT = 8               # degrees of pitch: free, it tips into the shaft onto the button
+# Degrees of pitch toward the shaft: its weight is past the rim, so freed it cannot stand but tips
+# in and falls onto the button; a drop down the shaft still clears its lean.
+LOOSE_WALL_TILT = 16
 
 # --- Timings and tuning the components start with ----------------------------------------------
 PLAYER_RADIUS, PLAYER_HEIGHT = C.get("room::kPlayerRadius"), 2.0
@@ -302,6 +306,7 @@ class Place:
         self.build_high_ledge()
         self.build_hazards()
         self.build_props()
+        self.build_level_props()
         self.build_player()
         self.build_body_template()
         self.ui = overlay.build(s, self)
@@ -521,8 +526,9 @@ class Place:
             box(tower, "Step%d" % (i + 1), TOWER_X, (bottom, top), (z0, z1), "Tower")
         # Level 45's helper: stepping here lets the ball roll down onto the button.
         plate = zone(g, "Plate", (6.9, 7.7), (LEDGE_TOP, LEDGE_TOP + 0.3), (-3.3, -2.5), "basket3")
-        shape(g, "PlateLook", "Cylinder", (7.3, LEDGE_TOP + 0.02, -2.9), (0.8, 0.02, 0.8), "Plate", shadows=False)
-        self.plate = plate
+        look = shape(g, "PlateLook", "Cylinder", (7.3, LEDGE_TOP + 0.02, -2.9), (0.8, 0.02, 0.8), "Plate",
+                     shadows=False)
+        self.plate = [plate, look]
 
     def red_pose_world(self, pose):
         """World position and up direction of the red button under one of its level poses."""
@@ -538,6 +544,7 @@ class Place:
         # A spike strip beside the button: dying there leaves the body on the button (5, 34, 46).
         strip_x = (BUTTON[0] + 0.75, BUTTON[0] + 1.25)
         strip = zone(hz, "SpikeStrip", strip_x, (BUTTON[1], BUTTON[1] + 0.4), (-0.8, 0.8), "death")
+        self.strip = strip
         for i, z in enumerate((-0.55, 0.0, 0.55)):
             shape(strip, "Tooth%d" % (i + 1), "Cube", ((strip_x[0] + strip_x[1]) / 2, BUTTON[1] + 0.15, z),
                   (0.18, 0.3, 0.18), "SpikeTip", (45, 0, 45))
@@ -559,6 +566,7 @@ class Place:
             self.spike_groups.append(bodies)
         # Group 3 is the ball on the ramp (tag "Zone": rolling over the button presses it).
         ramp = group(hz, "Ramp")
+        self.ramp = ramp
         (tx, ty), (bx, by) = RAMP_TOP, RAMP_BOTTOM
         length = math.hypot(tx - bx, ty - by)
         angle = math.degrees(math.atan2(ty - by, tx - bx))
@@ -580,14 +588,18 @@ class Place:
         self.spike_groups.append([ball])
 
         # The loose wall (level 18): kinematic at every setup; free, it tips into the shaft and
-        # falls onto the button. Its mount leans it over the rim.
+        # falls onto the button. Its mount leans it over the rim, its foot flush with it.
         mount = group(hz, "LooseWallMount")
-        base = (BUTTON[0], LEDGE_TOP + 0.01, SHAFT_Z[0] - 0.2 - LOOSE_WALL_SIZE[2] / 2)
-        mount.place(sub(base, LOOSE_WALL_REST), (LOOSE_WALL_TILT, 0, 0))
+        foot = (BUTTON[0], LEDGE_TOP + 0.01, SHAFT_Z[0] - LOOSE_WALL_SIZE[2] / 2)
+        # The wall's origin is its middle: a body turns about its origin, so one at the foot would
+        # always rock back upright.
+        tilt = (LOOSE_WALL_TILT, 0, 0)
+        middle = add(foot, apply(euler_to_matrix(tilt), (0, LOOSE_WALL_SIZE[1] / 2, 0)))
+        mount.place(sub(middle, LOOSE_WALL_REST), tilt)
         wall = mount.add(Obj("LooseWall", tag="Zone", position=LOOSE_WALL_REST))
         wall.comp("Rigidbody", mass=30.0, isKinematic=True)
-        wall.comp("BoxCollider", size=LOOSE_WALL_SIZE, center=(0, LOOSE_WALL_SIZE[1] / 2, 0))
-        look = wall.add(Obj("Look", position=(0, LOOSE_WALL_SIZE[1] / 2, 0), scale=LOOSE_WALL_SIZE))
+        wall.comp("BoxCollider", size=LOOSE_WALL_SIZE)
+        look = wall.add(Obj("Look", scale=LOOSE_WALL_SIZE))
         look.comp("MeshRenderer", mesh="Cube", material=Asset("WallTrim"))
         self.loose_wall = wall
 
@@ -659,6 +671,32 @@ class Place:
             shape(fog3, "Mote%d" % (i + 1), "Sphere", (x, 1.0 + (i * 0.37) % 2.0, z), (0.14, 0.14, 0.14), "Gold",
                   shadows=False)
         self.fog3 = fog3
+
+    # --- Props for some levels only -----------------------------------------------------------------
+    def build_level_props(self):
+        """Props that would open a way round other levels' tricks, or that only teach one level,
+        are switched on for their own levels alone by a LevelProps on an object that stays on."""
+        g = self.scene.root(Obj("LevelProps"))
+        # Level 1: lit marks along the bridge and up the step lead the eye from the start to the red
+        # button, and a beam over the button marks it above the slab's edge.
+        guide = group(g, "Guide")
+        bx = (BRIDGE_X[0] + BRIDGE_X[1]) / 2
+        for i, z in enumerate((-4.0, -2.6, -1.2)):
+            shape(guide, "Mark%d" % (i + 1), "Cube", (bx + 0.55 * i, FLOOR_Y + 0.01, z), (0.5, 0.02, 0.8), "Exit",
+                  (0, 25, 0), shadows=False)
+        shape(guide, "Mark4", "Cube", (1.2, STEP_TOP + 0.01, 0), (0.8, 0.02, 0.5), "Exit", shadows=False)
+        shape(guide, "Beam", "Cylinder", (BUTTON[0], (BUTTON[1] + LEDGE_UNDERSIDE) / 2, BUTTON[2]),
+              (0.12, (LEDGE_UNDERSIDE - BUTTON[1]) / 2, 0.12), "Laser", shadows=False)
+        # Level 3: a button on a post in plain sight at the start: a tap on it presses the red one.
+        post_at = add(START, (0.6, 0, 1.6))
+        near = group(g, "NearButton", post_at, tag="Pickup")
+        near.comp("BoxCollider", size=(0.5, 1.0, 0.5), center=(0, 0.5, 0))
+        shape(near, "Post", "Cube", add(post_at, (0, 0.5, 0)), (0.5, 1.0, 0.5), "Plinth")
+        shape(near, "Cap", "Cylinder", add(post_at, (0, 1.02, 0)), (0.4, 0.03, 0.4), "StopRed", shadows=False)
+        for levels, objects in (([1], [guide]), ([3], [near]),
+                                ([5, 34, 46], [self.strip]),        # a body left beside the button
+                                ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button
+            g.comp("LevelProps", _levels=levels, _objects=objects)
 
     # --- The player ----------------------------------------------------------------------------------
     def build_player(self):

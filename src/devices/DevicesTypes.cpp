@@ -2,6 +2,7 @@
 
 #include "devices/AnimationEvents.h"
 #include "devices/ButtonTrigger.h"
+#include "devices/LevelProps.h"
 #include "devices/keypad.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -34,4 +35,7 @@ void registerDevicesTypes(platform::TypeRegistry& types) {
       .field("_close", &AnimationEvents::_close)
       .op("DoorOpen", &AnimationEvents::DoorOpen)
       .op("DoorClose", &AnimationEvents::DoorClose);
+  types.add<LevelProps>("LevelProps")
+      .field("_levels", &LevelProps::_levels)
+      .field("_objects", &LevelProps::_objects);
 }

@@ -248,7 +248,7 @@ TEST_F(Route, Level7TheTowerLeadsToTheLedgeAndItsEdgeDropsOntoTheButton) {
   EXPECT_GT(top - b.y, 4.0f);
   EXPECT_FALSE(w.touched(mainButton()));
   // West along the ledge and into the shaft over the button.
-  ASSERT_TRUE(w.walk({{b.x, 1.45f}, {b.x, 0.65f}})) << "down the shaft, at " << w.at().y;
+  ASSERT_TRUE(w.walk({{b.x, 1.45f}, {b.x, 0.88f}})) << "down the shaft, at " << w.at().y;
   EXPECT_TRUE(w.touched(mainButton())) << "landed on the button";
   EXPECT_NEAR(w.at().y, b.y, 0.12f);
   EXPECT_FALSE(w.touched("death")) << "clear of the spike strip";
@@ -304,18 +304,20 @@ TEST_F(Route, Level38BodiesInThePitAreSteppingStonesAcrossIt) {
 }
 
 // Level 47: only the thinner player (radius 0.4) presses the button hung in the slot.
-TEST_F(Route, Level47OnlyAThinPlayerPressesTheCeilingButton) {
+TEST_F(Route, Level47TheThinPlayerPressesTheCeilingButtonWithRoomToSpare) {
+  // The player is thin on level 47 only, where the button hangs in the slot: jumping from the
+  // button platform under it reaches it from anywhere within 0.15 of the slot's middle.
   enter(47);
   const float thin = Core::I->_player->getComponent<platform::CharacterController>()->radius();
-  for (float radius : {room::kPlayerRadius, thin}) {
-    SCOPED_TRACE("radius " + std::to_string(radius));
+  for (float dx : {-0.15f, 0.0f, 0.15f}) {
+    SCOPED_TRACE("off the middle by " + std::to_string(dx));
     enter(47);
     Vec3 red = Core::I->_buttonRed->transform().position();
     Vec3 b = pos("PlatformPivot");
-    Walker w(*this, {red.x, b.y + 0.05f, red.z}, radius);
+    Walker w(*this, {red.x + dx, b.y + 0.05f, red.z}, thin);
     w.jumpTop();
     w.jumpTop();
-    EXPECT_EQ(w.touched(mainButton()), radius == thin);
+    EXPECT_TRUE(w.touched(mainButton()));
   }
 }
 

@@ -1,0 +1,163 @@
+// The shortcut search: on every level, the ways to the door that the room offers on every level
+// by accident are tried with the real player, and each must leave the level as a player who does
+// nothing would have it: the door as it is then, the same level. A way that is the level's own
+// trick is not tried there. Each level is a case of its own, so the search runs in parallel.
+
+#include "SceneFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "devices/ButtonTrigger.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/PelmoraInputs.h"
+#include "player/PlayerController.h"
+
+namespace {
+
+using namespace scene_tests;
+using platform::Vec2;
+
+/// Every way is tried for this long from the level's start, so that timed doors (level 37)
+/// read the same as when nobody moves.
+constexpr float kWaySeconds = 12.0f;
+
+struct Outcome {
+  bool doorOpen;
+  int level;
+};
+
+struct Search : Game, ::testing::WithParamInterface<int> {
+  float elapsed = 0;
+
+  void enter() {
+    enterPlace(GetParam());
+    elapsed = 0;
+  }
+  void run(float seconds) {
+    int n = int(std::lround(seconds * 60));
+    frames(n);
+    elapsed += n / 60.0f;
+  }
+  PelmoraInputs& inputs() { return *Core::I->_playerControl->_inputs; }
+  Vec3 at(const char* path) { return find(path)->transform().position(); }
+  void put(Vec3 where) {
+    Core::I->_player->transform().setPosition(where);
+    run(0.1f);
+  }
+  /// Holds a move (x right, y forward as the player starts facing) and maybe the jump.
+  void hold(Vec2 move, bool jump, float seconds) {
+    inputs().move = move;
+    inputs().jump = jump;
+    run(seconds);
+    inputs().move = Vec2(0.0f);
+    inputs().jump = false;
+    run(0.1f);
+  }
+  Outcome finish() {
+    run(std::max(0.0f, kWaySeconds - elapsed));
+    return {Core::I->_doorOpen, Core::I->_currentLevel};
+  }
+};
+
+struct Way {
+  const char* what;
+  std::vector<int> ownLevels;  ///< levels whose trick this is, or where the door is meant to let one by
+  std::function<void(Search&)> go;
+};
+
+const Vec3 kStart{-1.5f, 0.0f, -7.0f};
+
+const std::vector<Way>& ways() {
+  static const std::vector<Way> all = {
+      {"the plate on the high ledge lets the ball roll", {45},
+       [](Search& s) {
+         s.put(s.at("HighLedge/Plate") + Vec3(0, 0.05f, 0));
+         s.run(0.5f);
+         s.put(kStart);
+       }},
+      {"the loose wall is pushed", {18},
+       [](Search& s) {
+         Vec3 wall = s.at("Hazards/LooseWallMount/LooseWall");
+         s.put({wall.x, 6.55f, wall.z - 1.0f});
+         s.hold({0, 1}, false, 1.0f);
+         s.put(kStart);
+       }},
+      {"dying in the spike strip leaves a body by the button", {5},
+       [](Search& s) {
+         // From beside the button, east into the strip: the body drops where the player fell.
+         // Where the strip is off, this is only a walk on the button platform.
+         ObjectRef strip = s.find("Hazards/SpikeStrip");
+         if (!strip->activeInHierarchy()) return;
+         Vec3 button = Core::I->_btn->object().transform().position();
+         float west = strip->transform().position().x - strip->getComponent<platform::BoxCollider>()->size().x / 2;
+         s.put({west - 0.62f, button.y + 0.05f, button.z});
+         s.hold({1, 0}, false, 0.5f);
+       }},
+      {"walking and jumping into the exit wall, along its length", {8, 13, 17, 37, 40, 52},
+       [](Search& s) {
+         for (float x : {-7.2f, -5.0f, -4.3f, -3.0f, -1.7f, -0.8f, 0.4f, 2.0f, 4.5f, 7.2f}) {
+           s.put({x, 0.05f, 9.4f});
+           s.hold({0, 1}, true, 0.9f);
+         }
+         s.put(kStart);
+       }},
+      {"walking into the niche behind the start", {12},
+       [](Search& s) {
+         s.put({-6.0f, 0.05f, -10.0f});
+         s.hold({0, -1}, false, 1.5f);
+         s.put(kStart);
+       }},
+  };
+  return all;
+}
+
+TEST_P(Search, NoWayButTheLevelsOwnOpensTheDoorOrFinishesIt) {
+  const int level = GetParam();
+  enter();
+  const Outcome idle = finish();
+  ASSERT_EQ(idle.level, level) << "the level finishes on its own";
+  for (const Way& way : ways()) {
+    if (std::count(way.ownLevels.begin(), way.ownLevels.end(), level)) continue;
+    SCOPED_TRACE(way.what);
+    enter();
+    way.go(*this);
+    const Outcome after = finish();
+    EXPECT_EQ(after.level, level) << "finishes the level";
+    EXPECT_EQ(after.doorOpen, idle.doorOpen) << (after.doorOpen ? "opens the door" : "closes the door");
+  }
+  EXPECT_EQ(joined(complaints()), "");
+}
+
+struct OwnWay {
+  int level;
+  const char* way;
+  bool finishes;  ///< or else opens the door
+};
+
+TEST_P(Search, EachWayWorksOnItsOwnLevel) {
+  // The search reaches the props it means to: on their own levels the same moves do open the
+  // door or finish the level, so a way that stops reaching its prop fails here, not silently.
+  const OwnWay own[] = {{45, "the plate", false}, {18, "the loose wall", false}, {5, "dying in", false},
+                        {17, "walking and jumping", true}, {12, "walking into the niche", true}};
+  for (const OwnWay& o : own) {
+    if (o.level != GetParam()) continue;
+    for (const Way& way : ways()) {
+      if (std::string(way.what).find(o.way) != 0) continue;
+      SCOPED_TRACE(way.what);
+      enter();
+      way.go(*this);
+      const Outcome after = finish();
+      if (o.finishes) EXPECT_EQ(after.level, o.level + 1);
+      else EXPECT_TRUE(after.doorOpen);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Search, ::testing::Range(1, 53),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
