@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
@@ -9,6 +10,26 @@
 namespace platform {
 
 AudioSystem::AudioSystem(AudioDevice device) : device_(std::move(device)) {}
+
+AudioSystem::~AudioSystem() {
+  stopWarming_ = true;
+  if (warmer_.joinable()) warmer_.join();
+}
+
+void AudioSystem::warmUp(Engine& engine) {
+  warmed_ = true;
+  if (!device_.hasOutput()) return;  // headless: a clip is made when something plays it
+  std::vector<ClipPtr> clips;
+  for (ClipPtr& clip : engine.assets().all<AudioClip>())
+    if (!clip->prepared()) clips.push_back(std::move(clip));
+  if (clips.empty()) return;
+  warmer_ = std::thread([this, clips = std::move(clips)] {
+    for (const ClipPtr& clip : clips) {
+      if (stopWarming_) return;
+      clip->prepare();
+    }
+  });
+}
 
 void AudioSystem::track(AudioSource& source) { sources_.push_back(source.selfRef<AudioSource>()); }
 
@@ -34,6 +55,7 @@ void AudioSystem::endFrame(Engine& engine) {
   for (const Ref<AudioSource>& r : sources_)
     if (AudioSource* s = r.get(); s->isActiveAndEnabled()) s->sync();
   device_.update(engine.time().deltaTime());
+  if (!warmed_) warmUp(engine);
 }
 
 }  // namespace platform

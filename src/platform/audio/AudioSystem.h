@@ -4,6 +4,8 @@
 #include "platform/object/Ref.h"
 #include "platform/scene/System.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -18,6 +20,7 @@ class AudioSource;
 class AudioSystem : public System {
  public:
   explicit AudioSystem(AudioDevice device);
+  ~AudioSystem() override;
 
   AudioDevice& device() { return device_; }
   /// Scales every source: linear gain 0..1.
@@ -38,7 +41,14 @@ class AudioSystem : public System {
  private:
   ObjectRef findListener(Engine& engine);
 
+  /// With a sound card, synthesises the clips not played yet on a worker thread once the first
+  /// frame is out, so their first play has nothing to wait for.
+  void warmUp(Engine& engine);
+
   AudioDevice device_;
+  std::thread warmer_;
+  std::atomic<bool> stopWarming_{false};
+  bool warmed_ = false;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;  // in the order they were enabled
   ObjectRef listenerObject_;

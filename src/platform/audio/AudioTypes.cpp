@@ -23,7 +23,7 @@ void registerAudioTypes(TypeRegistry& types) {
 }
 
 void addBuiltinSounds(AssetLibrary& assets, int sampleRateHz) {
-  for (ClipPtr& clip : BuiltinSounds::make(sampleRateHz)) assets.add(std::move(clip));
+  for (ClipPtr& clip : BuiltinSounds::onDemand(sampleRateHz)) assets.add(std::move(clip));
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ class BuiltinSounds {
   /// Makes every clip above. Effects at `sampleRateHz`, the music at half that rate (it holds
   /// nothing above a few kHz). Deterministic: the same samples on every run.
   static std::vector<ClipPtr> make(int sampleRateHz = 44100);
+  /// The same clips, each synthesised when its samples are first asked for (the same samples).
+  static std::vector<ClipPtr> onDemand(int sampleRateHz = 44100);
 
   static ClipPtr buttonClick(int sampleRateHz);
   static ClipPtr knock(int sampleRateHz);

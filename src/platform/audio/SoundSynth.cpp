@@ -56,11 +56,15 @@ void inBlocks(const EnvelopeWalk& env, int64_t first, int64_t count, Body&& body
 
 }  // namespace
 
+size_t SoundSynth::samplesFor(int sampleRateHz, double lengthSeconds) {
+  return size_t(std::max(1.0, std::ceil(lengthSeconds * sampleRateHz)));
+}
+
 SoundSynth::SoundSynth(int sampleRateHz, double lengthSeconds, bool loops, uint32_t seed)
     : sampleRate_(sampleRateHz),
       loops_(loops),
       rng_(seed ? seed : 1u),
-      track_(size_t(std::max(1.0, std::ceil(lengthSeconds * sampleRateHz))), 0.0f),
+      track_(samplesFor(sampleRateHz, lengthSeconds), 0.0f),
       sine_(size_t(1) << kTableBits) {
   for (size_t i = 0; i < sine_.size(); ++i)
     sine_[i] = float(std::sin(kTwoPi * double(i) / double(sine_.size())));

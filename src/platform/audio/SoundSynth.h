@@ -22,6 +22,8 @@ class SoundSynth {
   /// A track of `lengthSeconds` at `sampleRateHz`. A looping track wraps what runs past its end
   /// back to its start, so the loop has no seam.
   SoundSynth(int sampleRateHz, double lengthSeconds, bool loops = false, uint32_t seed = 1);
+  /// The number of samples a track of `lengthSeconds` holds.
+  static size_t samplesFor(int sampleRateHz, double lengthSeconds);
 
   int sampleRate() const { return sampleRate_; }
   size_t size() const { return track_.size(); }

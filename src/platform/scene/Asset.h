@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,14 @@ class AssetLibrary {
   }
   /// The asset of exactly or derived from `type` with this name, or null.
   std::shared_ptr<Asset> find(std::type_index type, const std::string& name) const;
+  /// Every asset that is a T, by name.
+  template <class T>
+  std::vector<std::shared_ptr<T>> all() const {
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& [name, entry] : byName_)
+      if (auto t = std::dynamic_pointer_cast<T>(entry.asset)) out.push_back(std::move(t));
+    return out;
+  }
 
   void dropSceneLocal();
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <thread>
 
 using namespace platform;
 using B = BuiltinSounds;
@@ -72,6 +74,34 @@ TEST(BuiltinSounds, AreTheSameOnEveryRun) {
   ASSERT_EQ(again.size(), sounds().size());
   for (size_t i = 0; i < again.size(); ++i)
     EXPECT_EQ(again[i]->floatSamples(), sounds()[i]->floatSamples()) << again[i]->name;
+}
+
+TEST(BuiltinSounds, OnDemandClipsTellTheirLengthFirstAndMakeTheSameSamples) {
+  auto lazy = BuiltinSounds::onDemand(44100);
+  ASSERT_EQ(lazy.size(), sounds().size());
+  for (size_t i = 0; i < lazy.size(); ++i) {
+    SCOPED_TRACE(lazy[i]->name);
+    EXPECT_FALSE(lazy[i]->prepared()) << "nothing made before it is asked for";
+    EXPECT_EQ(lazy[i]->name, sounds()[i]->name);
+    EXPECT_EQ(lazy[i]->sampleRate(), sounds()[i]->sampleRate());
+    EXPECT_EQ(lazy[i]->sampleCount(), sounds()[i]->sampleCount()) << "the length told before matches";
+    EXPECT_FALSE(lazy[i]->prepared()) << "the length alone makes nothing";
+    EXPECT_EQ(lazy[i]->floatSamples(), sounds()[i]->floatSamples());
+    EXPECT_TRUE(lazy[i]->prepared());
+  }
+}
+
+TEST(BuiltinSounds, AClipMadeOnDemandIsMadeOnceWhicheverThreadsAsk) {
+  int made = 0;
+  AudioClip clip("probe", 8000, 3, [&] {
+    ++made;
+    return std::vector<float>{0.5f, NAN, 2.0f, 7.0f};
+  });
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&] { clip.prepare(); });
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clip.floatSamples(), (std::vector<float>{0.5f, 0.0f, 2.0f})) << "kept to its told length, cleaned";
 }
 
 TEST(BuiltinSounds, FootstepVariantsDiffer) {
