@@ -7,7 +7,7 @@ smallest text (30 units) is 20 pixels high.
 """
 
 import contract as C
-from scenelib import Listener, Obj
+from scenelib import Asset, Listener, Obj
 
 REFERENCE = (1920, 1080)
 WHITE = (1, 1, 1, 1)
@@ -141,6 +141,26 @@ def speaker_icon(parent):
     return body, [cone, near, far]
 
 
+def captions_icon(parent):
+    """A caption box with two lines of text in it: the frame is the switch's icon."""
+    box = rect(parent, "Icon", (0, 0.5), (30, 0), (64, 64), pivot=(0, 0.5))
+    frame = image(box, "Frame", (0, 0.5), (0, 0), (64, 46), WHITE, pivot=(0, 0.5), corner=8, taps=False)
+    frame.get("Image").fields["outlineWidth"] = 5
+    top = image(box, "Line1", (0, 0.5), (12, 7), (40, 6), WHITE, pivot=(0, 0.5), corner=3, taps=False)
+    bottom = image(box, "Line2", (0, 0.5), (12, -7), (26, 6), WHITE, pivot=(0, 0.5), corner=3, taps=False)
+    return frame, [top, bottom]
+
+
+CONTROLS_CARD = [
+    ("Keyboard and mouse", "WASD or arrows: move    Space: jump    Shift: sprint\n"
+                           "Hold the right mouse button and move the mouse to look\n"
+                           "Esc: settings    H: hint    V: first / third person"),
+    ("Touch", "The stick at the bottom left moves, JUMP and RUN are at the bottom right\n"
+              "Drag anywhere else to look; tap things to touch them"),
+    ("Game pad", "Left stick moves, right stick looks, the lower face button jumps"),
+]
+
+
 def switch(parent, name, what, icon, anchor, position, listeners, size=(340, 110)):
     """A music or sound switch: its icon (white on, grey off) and a caption saying which."""
     b = button(parent, name, None, anchor, position, size, listeners)
@@ -206,6 +226,39 @@ def build(scene, place):
     ui.level_labels = [label(labels, "Level%d" % n, "Level %d" % n, 52, "left", active=False)
                        for n in range(1, LEVELS + 1)]
 
+    # --- Feedback: the death flash, the level banner, the captions; none of them takes a tap ------
+    flash = image(root, "Flash", CENTRE, (0, 0), (0, 0), (0.85, 0.05, 0.05, 0.45), active=False, taps=False,
+                  stretch=True)
+    banner = image(root, "Banner", (0.5, 0.7), (0, 0), (760, 170), (0.05, 0.06, 0.09, 0.8), pivot=CENTRE,
+                   corner=40, active=False, taps=False)
+    banner_text = label(banner, "Text", "Level 2", 100)
+    # Above the stick and the jump button, clear of both at every screen shape.
+    captions_box = image(root, "Captions", (0.5, 0), (0, 300), (900, 170), (0, 0, 0, 0.65), pivot=(0.5, 0),
+                         corner=20, active=False, taps=False)
+    captions_text = label(captions_box, "Text", "", 42, "center")
+    root.comp("Feedback", _flash=flash, _flashAlpha=0.45, _flashSeconds=0.4, _banner=banner,
+              _bannerText=banner_text, _bannerSeconds=1.5, _chime=Asset("victory"))
+    ui.flash, ui.banner, ui.captions = flash, banner, captions_box
+
+    # The controls card: open at the first start, closed by its button. Esc still opens the
+    # settings (drawn over the card), as the shortcut list says.
+    card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 720), PANEL, pivot=CENTRE, corner=30, active=False,
+                 taps=False)
+    label(card, "Title", "Controls", 56, "top", anchor=(0.5, 1), position=(0, -30), box=(1000, 80))
+    top = -120
+    for heading, lines in CONTROLS_CARD:
+        label(card, heading.replace(" ", ""), heading, 40, "left", anchor=(0.5, 1), position=(0, top),
+              box=(1140, 56), color=ACCENT)
+        rows = lines.count("\n") + 1
+        label(card, heading.replace(" ", "") + "Keys", lines, 34, "topLeft", anchor=(0.5, 1), position=(0, top - 56),
+              box=(1140, 44 * rows))
+        top -= 56 + 44 * rows + 24
+    card_close = button(card, "Close", "Got it", (1, 0), (-40, 30), (260, 100), [Listener(me, "ControlsCard", "Close")],
+                        color=ACCENT)
+    card_close.get("RectTransform").fields["pivot"] = (1, 0)
+    root.comp("ControlsCard", _card=card)
+    ui.controls_card = card
+
     # --- Panels (built before the buttons that open them) ---------------------------------------------
     hint_panel = image(root, "HintPanel", CENTRE, (0, 0), (1100, 620), PANEL, pivot=CENTRE, corner=30,
                        active=False)
@@ -224,7 +277,7 @@ def build(scene, place):
     close_hint = button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110),
                         [Listener(me, "PlayerUI", "HintClose")])
 
-    settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 720), PANEL, pivot=CENTRE, corner=30,
+    settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 860), PANEL, pivot=CENTRE, corner=30,
                      active=False)
     settings.comp("ActiveToggle")
     label(settings, "Title", "Settings", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
@@ -249,6 +302,12 @@ def build(scene, place):
     # The range holds the default 0.3 and every value the slider itself writes.
     slider.comp("Slider", minValue=0.05, maxValue=1.0, wholeNumbers=False, interactable=True, fillRect=fill,
                 handleRect=handle, value=0.3, onValueChanged=[Listener(me, "PlayerUI", "Sensivity")])
+    captions_btn, captions_switch = switch(settings, "Captions", "Captions", captions_icon, (0.5, 1), (-190, -510),
+                                           [Listener(me, "Captions", "Toggle")])
+    captions_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
+    controls_btn = button(settings, "Controls", "Controls", (0.5, 1), (190, -510), (340, 110),
+                          [Listener(me, "ControlsCard", "Show")])
+    controls_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
     button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])
     button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110), [Listener(me, "PlayerUI", "CameraThird")])
@@ -305,4 +364,5 @@ def build(scene, place):
     root.get("PlayerUI").fields.update(
         _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,
         _hint=hint_btn, _hintList=ui.hint_views, _hintAsk=ask, _hintPanel=hint_panel, _skipBtn=skip, _end=end)
+    root.comp("Captions", _label=captions_text, _box=captions_box, _switch=captions_switch, _seconds=1.5)
     return ui

@@ -1,9 +1,13 @@
 #include "overlay/OverlayTypes.h"
 
 #include "overlay/Ads.h"
+#include "overlay/Captions.h"
+#include "overlay/ControlsCard.h"
+#include "overlay/Feedback.h"
 #include "overlay/PlayerUI.h"
 #include "overlay/Shortcut.h"
 #include "overlay/SwitchLook.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
@@ -51,4 +55,22 @@ void registerOverlayTypes(TypeRegistry& types) {
       .field("padButton", &Shortcut::padButton)
       .field("order", &Shortcut::order);
   types.add<ShortcutKeys>("ShortcutKeys");
+  types.add<Captions>("Captions")
+      .field("_label", &Captions::_label)
+      .field("_box", &Captions::_box)
+      .field("_switch", &Captions::_switch)
+      .field("_seconds", &Captions::_seconds)
+      .op("Toggle", &Captions::Toggle);
+  types.add<Feedback>("Feedback")
+      .field("_flash", &Feedback::_flash)
+      .field("_flashAlpha", &Feedback::_flashAlpha)
+      .field("_flashSeconds", &Feedback::_flashSeconds)
+      .field("_banner", &Feedback::_banner)
+      .field("_bannerText", &Feedback::_bannerText)
+      .field("_bannerSeconds", &Feedback::_bannerSeconds)
+      .field("_chime", &Feedback::_chime);
+  types.add<ControlsCard>("ControlsCard")
+      .field("_card", &ControlsCard::_card)
+      .op("Show", &ControlsCard::Show)
+      .op("Close", &ControlsCard::Close);
 }

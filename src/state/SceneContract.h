@@ -16,6 +16,11 @@ inline constexpr const char* kMusic = "Music";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kSensivity = "Sensivity";
 inline constexpr const char* kEnd = "End";
+/// Options beyond the design's keys; a missing key reads as the default.
+/// Captions of the sounds: 1 on (the default), 0 off.
+inline constexpr const char* kCaptions = "Captions";
+/// The controls card was closed once: 1; missing or 0, it opens at the next start of a level.
+inline constexpr const char* kControlsSeen = "ControlsSeen";
 }  // namespace keys
 
 /// Scenes, by name.

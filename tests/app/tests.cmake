@@ -17,3 +17,8 @@ set_tests_properties(app/readme-example PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=n
 add_test(NAME app/fullscreen
   COMMAND xvfb-run -a -s "-screen 0 1600x900x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/fullscreen_test.sh
           $<TARGET_FILE:doors52> ${CMAKE_CURRENT_BINARY_DIR}/app-work/fullscreen)
+
+# The death flash, the level banner and the controls card, seen in screenshots of the window.
+add_test(NAME app/feedback
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/feedback_test.sh $<TARGET_FILE:doors52> ${PROJECT_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/app-work/feedback)

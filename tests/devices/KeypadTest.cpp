@@ -105,8 +105,10 @@ TEST(Keypad, APressOnAScreenControlOverThePropLeavesItShut) {
   KeypadRoom k;
   ObjectRef settings = k.room.engine().find("Player UI/SettingsPanel");
   settings->setActive(true);
-  ASSERT_EQ(k.room.engine().system<UiSystem>()->elementAt(k.room.engine(), k.propOnScreen()), settings)
-      << "the open settings panel covers the prop";
+  // The panel, or one of its controls, takes the press.
+  ObjectRef over = k.room.engine().system<UiSystem>()->elementAt(k.room.engine(), k.propOnScreen());
+  while (over && over != settings) over = over->transform().parent();
+  ASSERT_EQ(over, settings) << "the open settings panel covers the prop";
   k.tapProp();
   EXPECT_FALSE(k.pad.keypadScreen);
   EXPECT_FALSE(k.panel()->activeSelf()) << "neither the prop nor the player's tap opened it";

@@ -1,1 +1,1 @@
-doors_test(overlay_tests state/LevelRoom.cpp overlay/OverlayTest.cpp overlay/TextFitTest.cpp)
+doors_test(overlay_tests state/LevelRoom.cpp overlay/OverlayTest.cpp overlay/TextFitTest.cpp overlay/CaptionsTest.cpp)

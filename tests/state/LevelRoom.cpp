@@ -17,7 +17,7 @@ Room::Room(const Options& options) {
   config.dataDir = dir_.path() / "data";
   config.seed = options.seed;
   engine_ = std::make_unique<platform::Engine>(config);
-  platform::installPlatform(*engine_);
+  platform::installPlatform(*engine_, {.loopbackAudio = options.loopbackAudio});
   registerGameTypes(engine_->types());
   platform::clearRecentLog();
   for (const auto& [key, value] : options.stored) engine_->settings().setInt(key, value);

@@ -24,6 +24,8 @@ struct Options {
   uint64_t seed = 5489u;
   /// Load the menu first, as the game does; otherwise "Place" is the first scene (`--scene Place`).
   bool fromMenu = true;
+  /// Mix the sound into memory (render it with the audio system's device) instead of none.
+  bool loopbackAudio = false;
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the

@@ -59,7 +59,9 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
 
   registerAudioTypes(engine.types());
   addBuiltinSounds(engine.assets());
-  engine.addSystem<AudioSystem>(options.window ? AudioDevice::openDefault() : AudioDevice::openNone());
+  engine.addSystem<AudioSystem>(options.window          ? AudioDevice::openDefault()
+                                : options.loopbackAudio ? AudioDevice::openLoopback(44100)
+                                                        : AudioDevice::openNone());
 
   registerRenderTypes(engine.types());
   registerCameraTypes(engine.types());

@@ -9,6 +9,9 @@ struct PlatformOptions {
   /// The game window: the scene and the UI are drawn into it and sound goes to the default
   /// device. Null for headless runs and tests: nothing is drawn and the run is silent.
   Window* window = nullptr;
+  /// Without a window: mix the sound into memory (OpenAL's loopback device) instead of running
+  /// silent, so tests can listen to what played.
+  bool loopbackAudio = false;
 };
 
 /// Registers every engine component type, built-in asset and scene-file section, and adds the

@@ -61,6 +61,11 @@ void AudioSource::Play() {
   if (!playable("Play")) return;
   sync();
   player_.play();
+  if (clip) tellPlayed(*clip);
+}
+
+void AudioSource::tellPlayed(const AudioClip& played) {
+  if (AudioSystem* system = engine().system<AudioSystem>()) system->played(played, *this);
 }
 
 void AudioSource::Stop() { player_.stop(); }
@@ -68,7 +73,9 @@ void AudioSource::Stop() { player_.stop(); }
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!playable("PlayOneShot")) return;
   sync();
+  std::shared_ptr<AudioClip> played = oneShot;
   player_.playOneShot(std::move(oneShot), volumeScale);
+  if (played) tellPlayed(*played);
 }
 
 bool AudioSource::isPlaying() const { return player_.isPlaying(); }

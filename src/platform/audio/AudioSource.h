@@ -49,6 +49,7 @@ class AudioSource : public Component {
  private:
   AudioPlayer& player();
   bool playable(const char* what);
+  void tellPlayed(const AudioClip& played);
 
   std::unique_ptr<AudioDevice> standIn_;  // only when the engine has no audio system
   AudioPlayer player_;

@@ -33,6 +33,21 @@ void AudioSystem::warmUp(Engine& engine) {
 
 void AudioSystem::track(AudioSource& source) { sources_.push_back(source.selfRef<AudioSource>()); }
 
+int AudioSystem::addPlayListener(PlayListener listener) {
+  playListeners_.emplace_back(nextPlayListener_, std::move(listener));
+  return nextPlayListener_++;
+}
+
+void AudioSystem::removePlayListener(int id) {
+  std::erase_if(playListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void AudioSystem::played(const AudioClip& clip, const AudioSource& source) {
+  // A listener may add or remove listeners while it is told.
+  const auto listeners = playListeners_;
+  for (const auto& [id, listener] : listeners) listener(clip, source);
+}
+
 void AudioSystem::listenerEnabled(AudioListener& listener) {
   Ref<AudioListener> ref = listener.selfRef<AudioListener>();
   std::erase(listeners_, ref);

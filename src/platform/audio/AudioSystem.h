@@ -5,11 +5,13 @@
 #include "platform/scene/System.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace platform {
 
+class AudioClip;
 class AudioListener;
 class AudioSource;
 
@@ -34,7 +36,15 @@ class AudioSystem : public System {
 
   void endFrame(Engine& engine) override;
 
+  /// Told of every clip a source starts (Play, PlayOneShot, play on awake), whether or not it is
+  /// heard: muted, at volume 0 or without an output device. Captions listen here. Returns an id
+  /// for removePlayListener.
+  using PlayListener = std::function<void(const AudioClip& clip, const AudioSource& source)>;
+  int addPlayListener(PlayListener listener);
+  void removePlayListener(int id);
+
   /// Called by sources and listeners; not for game code.
+  void played(const AudioClip& clip, const AudioSource& source);
   void track(AudioSource& source);
   void listenerEnabled(AudioListener& listener);
 
@@ -52,6 +62,8 @@ class AudioSystem : public System {
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;  // in the order they were enabled
   ObjectRef listenerObject_;
+  std::vector<std::pair<int, PlayListener>> playListeners_;
+  int nextPlayListener_ = 1;
 };
 
 }  // namespace platform
