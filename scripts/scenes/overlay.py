@@ -242,7 +242,7 @@ def build(scene, place):
 
     # The controls card: open at the first start, closed by its button. Esc still opens the
     # settings (drawn over the card), as the shortcut list says.
-    card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 720), PANEL, pivot=CENTRE, corner=30, active=False,
+    card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 650), PANEL, pivot=CENTRE, corner=30, active=False,
                  taps=False)
     label(card, "Title", "Controls", 56, "top", anchor=(0.5, 1), position=(0, -30), box=(1000, 80))
     top = -120
@@ -253,9 +253,9 @@ def build(scene, place):
         label(card, heading.replace(" ", "") + "Keys", lines, 34, "topLeft", anchor=(0.5, 1), position=(0, top - 56),
               box=(1140, 44 * rows))
         top -= 56 + 44 * rows + 24
-    card_close = button(card, "Close", "Got it", (1, 0), (-40, 30), (260, 100), [Listener(me, "ControlsCard", "Close")],
+    # Beside the title: the lower middle of the screen is where taps on the room's buttons land.
+    card_close = button(card, "Close", "Got it", (1, 1), (-30, -24), (240, 90), [Listener(me, "ControlsCard", "Close")],
                         color=ACCENT)
-    card_close.get("RectTransform").fields["pivot"] = (1, 0)
     root.comp("ControlsCard", _card=card)
     ui.controls_card = card
 
@@ -305,8 +305,10 @@ def build(scene, place):
     captions_btn, captions_switch = switch(settings, "Captions", "Captions", captions_icon, (0.5, 1), (-190, -510),
                                            [Listener(me, "Captions", "Toggle")])
     captions_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
+    # The card opens in place of the panel, as its Close button would leave the screen.
     controls_btn = button(settings, "Controls", "Controls", (0.5, 1), (190, -510), (340, 110),
-                          [Listener(me, "ControlsCard", "Show")])
+                          [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False),
+                           Listener(me, "ControlsCard", "Show")])
     controls_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
     button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])

@@ -150,4 +150,5 @@ TEST(ControlsCard, OpensAtTheFirstStartUntilClosedAndTheSettingsShowItAgain) {
   screen_kit::tapKey(later, Key::Escape);
   screen_kit::click(later, "Player UI/SettingsPanel/Controls");
   EXPECT_TRUE(later.engine().find(card)->activeSelf());
+  EXPECT_FALSE(later.engine().find("Player UI/SettingsPanel")->activeSelf()) << "the card takes the panel's place";
 }
