@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "support/TempFolder.h"
+#include "platform/store/FileBytes.h"
 
 using namespace platform;
 
@@ -22,17 +21,6 @@ TEST(Log, EntriesStayOneLineAndAreSearchable) {
   EXPECT_FALSE(logContains("third"));
   setLogEcho(true);
 }
-
-namespace {
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseButAlwaysTheFileAndRecentLines) {
   testing_support::TempFolder temp("log");
@@ -57,8 +45,8 @@ TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseButAlwaysTheFileAndRecentLine
   setLogVerbose(false);
   setLogFile({});
   EXPECT_TRUE(logContains("debug quiet"));
-  EXPECT_EQ(readFile(dir / "game.log"), "debug quiet\nwarning quiet\ndebug loud\nwarning loud\n");
-  EXPECT_EQ(readFile(dir / "game.log.1"), "last run\n") << "the previous run's log is kept";
+  EXPECT_EQ(readBytes(dir / "game.log"), "debug quiet\nwarning quiet\ndebug loud\nwarning loud\n");
+  EXPECT_EQ(readBytes(dir / "game.log.1"), "last run\n") << "the previous run's log is kept";
 }
 
 TEST(Random, RangesKeepTheirBoundsAndRepeatForASeed) {
