@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
   platform::EngineConfig config;
   config.assetDir = assets.found;
   config.seed = o.seed;
-  // A replay brings its own settings; without --data-dir it must not overwrite the player's.
-  platform::RunDataFolder dataFolder(o.dataDir, !automation.replay.empty());
+  // A replay brings its own settings and a script may set or clear them; without --data-dir
+  // neither may overwrite the player's.
+  platform::RunDataFolder dataFolder(o.dataDir, !automation.replay.empty() || !automation.script.empty());
   config.dataDir = dataFolder.path();
   if (!config.dataDir.empty()) {
     std::error_code ec;

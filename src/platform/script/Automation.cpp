@@ -111,18 +111,18 @@ FrameLimits limitsOf(const AutomationOptions& options, const Session& session) {
 
 }  // namespace
 
-RunDataFolder::RunDataFolder(const std::string& dataDir, bool replay) {
+RunDataFolder::RunDataFolder(const std::string& dataDir, bool scratch) {
   if (!dataDir.empty()) {
     path_ = dataDir;
-  } else if (replay) {
+  } else if (scratch) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "doors52-replay-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "doors52-run-XXXXXX").string();
     if (!ec && ::mkdtemp(pattern.data())) {
       path_ = pattern;
       scratch_ = true;
     } else {
-      // No store at all rather than the player's: the replay's pref lines then fail clearly.
-      logLine("no temporary settings folder for the replay; it runs without a settings store");
+      // No store at all rather than the player's: the run's pref lines then fail clearly.
+      logLine("no temporary settings folder for this run; it runs without a settings store");
     }
   } else {
     path_ = SettingsStore::defaultFolder();

@@ -40,13 +40,13 @@ struct AutomationOptions {
 };
 
 /// The settings folder of a run: `dataDir` when given; otherwise the user's folder, except for a
-/// replay, which gets a fresh temporary folder (removed with this object) so that playing a
-/// session back, settings included, never overwrites the player's progress (empty, so no store,
-/// when no temporary folder can be made). Keep it alive longer than the engine whose store
-/// lives there.
+/// `scratch` run (a replay or a script), which gets a fresh temporary folder (removed with this
+/// object) so that a session played back or a script's settings commands never overwrite the
+/// player's progress (empty, so no store, when no temporary folder can be made). Keep it alive
+/// longer than the engine whose store lives there.
 class RunDataFolder {
  public:
-  RunDataFolder(const std::string& dataDir, bool replay);
+  RunDataFolder(const std::string& dataDir, bool scratch);
   ~RunDataFolder();
   RunDataFolder(const RunDataFolder&) = delete;
   RunDataFolder& operator=(const RunDataFolder&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/script/ScriptCommands.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
@@ -180,9 +182,20 @@ void screenshot(Context& x, const ScriptCommand& c) {
   x.activity = Act::sequence(std::move(parts));
 }
 
+// "{time}" in the text shows the game time so far, so a long run can report its progress.
+std::string echoText(const Engine& engine, std::string text) {
+  static const std::string kTime = "{time}";
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", engine.time().time());
+  for (size_t at = text.find(kTime); at != std::string::npos; at = text.find(kTime, at + std::strlen(seconds)))
+    text.replace(at, kTime.size(), seconds);
+  return text;
+}
+
 void echo(Context& x, const ScriptCommand& c) {
-  if (x.environment.echo) x.environment.echo(c.path);
-  else std::cout << c.path << std::endl;
+  const std::string text = echoText(x.engine, c.path);
+  if (x.environment.echo) x.environment.echo(text);
+  else std::cout << text << std::endl;
 }
 
 void seed(Context& x, const ScriptCommand& c) {
