@@ -20,3 +20,15 @@ foreach(case IN LISTS script_cases walkthroughs)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
   set_tests_properties(script/${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 endforeach()
+
+# The whole game from a new save, made of the walkthroughs: it must reach the end screen, and the committed
+# script must be what the walkthroughs give now.
+add_test(NAME script/playthrough
+  COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:script_driver> -DGAME=$<TARGET_FILE:doors52>
+          -DSCRIPT=${PROJECT_SOURCE_DIR}/assets/demo/playthrough.script -DWORK=${CMAKE_CURRENT_BINARY_DIR}/script-work/playthrough
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/RunScript.cmake
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
+set_tests_properties(script/playthrough PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME script/playthroughIsCurrent
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/demo/make_playthrough.py --check)
