@@ -37,7 +37,7 @@ def overlap(a, b):
 def run(layout):
     for check in (red_button_poses, slot_fits_a_thin_head, drop_counts_on_level_7,
                   button_out_of_reach_on_level_38, sprint_to_the_door_on_level_37, nothing_presses_a_button_at_rest,
-                  steps_are_jumpable, moon_clears_the_bridge_on_level_50):
+                  steps_are_jumpable, moon_clears_the_bridge_on_level_50, jumps_clear_the_moon_on_level_40):
         check(layout)
 
 
@@ -180,3 +180,12 @@ def moon_clears_the_bridge_on_level_50(layout):
     radius = 0.5 * P.SCENE_OBJ_BIG_SCALE
     expect(P.SCENE_OBJ[1] - radius > P.FLOOR_Y + P.PLAYER_HEIGHT + 0.1,
            "the level-50 moon leaves room to walk the bridge under it")
+
+
+def jumps_clear_the_moon_on_level_40(layout):
+    """A jump from any block of the big course, head at its highest, stays clear of the moon."""
+    radius = 0.5 * P.SCENE_OBJ_SCALE + P.PLAYER_RADIUS + 0.1
+    for x, top, z in P.BIG_COURSE:
+        head = top + JUMP_APEX + P.PLAYER_HEIGHT - P.PLAYER_RADIUS
+        d = math.dist((x, head, z), P.SCENE_OBJ)
+        expect(d > radius, "a jump from the big course's block at (%g, %g) clears the moon (%.2f)" % (x, z, d))

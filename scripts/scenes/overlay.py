@@ -60,7 +60,7 @@ HINTS = [  # one per level, a nudge first and the answer after it; level 52 has 
     "The platforms are gone. Jump along the little course to the button.",
     "The door is open. Getting there is the hard part: all the way round the big course.",
     "Can't move a step? The settings matter here. Open them and walk.",
-    "A gap with nothing over it, or so it seems. Take a leap of faith.",
+    "The bridge is shut by something you cannot see, and the pit looks bare. Take a leap of faith.",
     "A wall stands in the way. Is there really no way around it, or over it?",
     "Three buttons, one order. Look at their numbers.",
     "Your own feet won't do here. Let something else fall on the button.",

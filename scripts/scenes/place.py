@@ -89,6 +89,7 @@ WALL_EXIT_X = (DOOR_X + DOOR_WIDTH / 2, DOOR_X + DOOR_WIDTH / 2 + 2.2)  # beside
 VESTIBULE_X = (DOOR_X - 1.6, WALL_EXIT_X[1] + 0.5)
 VESTIBULE_Z = (NORTH_Z + WALL, NORTH_Z + 3.0)
 LAST_POINT_Z = (9.9, 10.3)        # level 49's line in front of the door: jump it
+BRIDGE_BLOCK_TOP = 3.0            # levels 6 and 42 shut the bridge: higher than any jump
 
 # --- Other props ---------------------------------------------------------------------------------
 KEYPAD_CODE = "481"
@@ -98,7 +99,9 @@ BUTTON3 = (-6.4, FLOOR_Y, 6.6)    # level 34: visible from button 2
 BUTTON_ONE = (3.5, FLOOR_Y, -8.2)  # level 44, first
 BUTTON_TWO = (4.6, FLOOR_Y, 7.6)   # level 44, second; the red button is third
 FINISH2_X = (-7.0, -5.0)          # level 12: a niche in the south wall, behind the start
-SCENE_OBJ = (-4.0, 6.5, -1.0)     # the moon: huge on level 50, still clear of the bridge
+BIG_COURSE = [(-7.2, 0.4, -4.3), (-6.0, 1.2, -3.0), (-7.2, 2.0, -1.6), (-6.0, 2.8, -0.2),  # level 40:
+              (-7.2, 2.2, 1.2), (-6.0, 1.4, 2.6), (-7.2, 0.6, 4.0)]                       # x, top, z
+SCENE_OBJ = (-4.0, 6.5, -2.5)     # the moon: huge on level 50, still clear of the bridge and the big course
 SCENE_OBJ_SCALE = C.get("room::kMoonScale")
 SCENE_OBJ_BIG_SCALE = C.get("room::kBigMoonScale")  # level 50
 RAMP_TOP = (7.9, 3.6)             # x, y: the ball's ramp down onto the button platform
@@ -424,14 +427,17 @@ class Place:
         # Level 39: from the start ledge to the button platform, and on toward the door ledge.
         mini = group(pit, "MiniParkour", active=False)
         bx = (BUTTON[0] - 0.5, BUTTON[0] + 0.5)
-        for i, (top, z0, z1) in enumerate([(0.3, -4.2, -3.4), (1.0, -2.6, -1.8), (1.0, 2.4, 3.4)]):
+        # The last block is a step down off the button platform, reaching north past the ledge's
+        # rim, so the jump on to the door ledge starts with nothing above the head.
+        north = BUTTON[2] + PLATFORM_SIDE / 2
+        for i, (top, z0, z1) in enumerate([(0.3, -4.2, -3.4), (1.0, -2.6, -1.8),
+                                           (BUTTON[1] - STEP_OFFSET, north, LEDGE_Z[1] + 1.1)]):
             box(mini, "Block%d" % (i + 1), bx, (top - 0.4, top), (z0, z1), "MiniParkour")
         self.mini = mini
 
         # Level 40 (and on): along the west wall over the pit, up and down; the pit is bare then.
         big = group(pit, "BigParkour", active=False)
-        course = [(-7.2, 0.4, -4.3), (-6.0, 1.2, -3.0), (-7.2, 2.0, -1.6), (-6.0, 2.8, -0.2),
-                  (-7.2, 2.2, 1.2), (-6.0, 1.4, 2.6), (-7.2, 0.6, 4.0)]
+        course = BIG_COURSE
         for i, (x, top, z) in enumerate(course):
             box(big, "Block%d" % (i + 1), (x - 0.55, x + 0.55), (top - 0.4, top), (z - 0.55, z + 0.55), "BigParkour")
         self.big = big
@@ -441,6 +447,8 @@ class Place:
         ix = (BUTTON[0] - 1.1, BUTTON[0] + 1.1)
         box(inv, "Walk", ix, (FLOOR_Y - 0.3, FLOOR_Y), (PIT_SOUTH, -2.2))
         box(inv, "Step", ix, (STEP_TOP - 0.3, STEP_TOP), (-2.2, -1.4))
+        # The bridge is shut by a wall one cannot see: the invisible path is the way.
+        self.bridge_block(inv, "Wall", None, ix[0] - 0.3)
         self.invisible = inv
 
         # Level 43: a wall standing on platform 3; go round by the door ledge and platform 4.
@@ -453,6 +461,12 @@ class Place:
             shape(fog, "Layer%d" % (i + 1), "Cube", (0, y, 0), (2 * HALF_WIDTH, 0.02, PIT_NORTH - PIT_SOUTH), "Mist",
                   shadows=False)
         self.fog = fog
+
+    def bridge_block(self, parent, name, material, east):
+        """A wall across the bridge's south end, from so near the west wall that no player passes
+        there to `east`, far enough over the pit that no jump round its end lands on the bridge."""
+        return box(parent, name, (-HALF_WIDTH + 1.0, east), (FLOOR_Y, BRIDGE_BLOCK_TOP),
+                   (PIT_SOUTH + 0.3, PIT_SOUTH + 0.5), material)
 
     # --- The button platform with the red button ---------------------------------------------------
     def build_button_platform(self):
@@ -693,7 +707,10 @@ class Place:
         near.comp("BoxCollider", size=(0.5, 1.0, 0.5), center=(0, 0.5, 0))
         shape(near, "Post", "Cube", add(post_at, (0, 0.5, 0)), (0.5, 1.0, 0.5), "Plinth")
         shape(near, "Cap", "Cylinder", add(post_at, (0, 1.02, 0)), (0.4, 0.03, 0.4), "StopRed", shadows=False)
-        for levels, objects in (([1], [guide]), ([3], [near]),
+        # Level 6: the bridge is shut; the way is a long, light jump from the start ledge over the
+        # pit to platform 3.
+        shut = self.bridge_block(g, "ShutBridge", "WallTrim", BRIDGE_X[1] + 1.2)
+        for levels, objects in (([1], [guide]), ([3], [near]), ([6], [shut]),
                                 ([5, 34, 46], [self.strip]),        # a body left beside the button
                                 ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button
             g.comp("LevelProps", _levels=levels, _objects=objects)

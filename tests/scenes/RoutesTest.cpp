@@ -364,6 +364,32 @@ TEST_F(Route, TheCoursesAndTheInvisiblePathCrossThePit) {
 }
 
 // Level 43: the extra wall blocks platform 3; the way round by platform 4 still reaches the button.
+TEST_F(Route, Levels6And42ShutTheBridgeAndTheWayLeadsOverThePit) {
+  for (int level : {6, 42}) {
+    SCOPED_TRACE(level);
+    enter(level);
+    Vec3 s = start();
+    Walker w(*this, s);
+    EXPECT_FALSE(w.walk({{-3.0f, s.z}, {-3.0f, 0.0f}})) << "along the bridge";
+    EXPECT_LT(w.at().z, -4.5f);
+    Walker round(*this, s);
+    Vec3 wall = pos(level == 6 ? "LevelProps/ShutBridge" : "Pit/Invisible/Wall");
+    float east = wall.x + find(level == 6 ? "LevelProps/ShutBridge" : "Pit/Invisible/Wall")->transform().localScale().x / 2;
+    EXPECT_FALSE(round.walk({{east + 0.6f, -5.3f}, {-1.6f, -3.5f, true, true}})) << "round the wall's east end";
+    EXPECT_FALSE(round.at().z > -4.5f && round.at().y > -0.3f) << "on the bridge past the wall";
+  }
+  // Level 6's light gravity carries a jump from the start ledge over the pit onto platform 3;
+  // the usual gravity does not.
+  for (int level : {6, 1}) {
+    SCOPED_TRACE(level);
+    enter(level);
+    Vec3 p3 = pos("Pit/Platform3");
+    Walker w(*this, {p3.x + 0.6f, 0.05f, -5.3f});
+    bool landed = w.walk({{p3.x + 0.6f, p3.z, true}});
+    EXPECT_EQ(landed, level == 6) << "at " << w.at().y << ", " << w.at().z;
+  }
+}
+
 TEST_F(Route, Level43TheWayRoundThePlatformWall) {
   enter(43);
   Vec3 s = start(), b = button(), p3 = pos("Pit/Platform3"), p4 = pos("Pit/Platform4");
