@@ -29,8 +29,17 @@ WALKS = os.path.join(ROOT, "tests", "walkthroughs")
 OUT = os.path.join(ROOT, "assets", "demo", "playthrough.script")
 LEVELS = range(1, 53)
 LUCKY_LEVEL = 51
-FAILED_ROLLS = 1
+FAILED_ROLLS = 8
 SETTLE = "wait 0.6"  # what each walkthrough waits once its level scene is in
+# Level 19 gives moves a second late, so the release of the key held into its finish zone comes a second into
+# it and walks the player off the start; the playthrough restarts it first, from the settings panel.
+RESTART_ON_ARRIVAL = {19}
+RESTART = """# The key held at the last finish walks on for a second here: start the level again.
+wait 1.2
+click-ui "Player UI/HUD/Options"
+wait 0.2
+click-ui "Player UI/SettingsPanel/Restart"
+wait 0.3"""
 
 HEADER = """# app: game
 # The whole game from a new save: every level played from its walkthrough, one line per level with the game time
@@ -41,6 +50,9 @@ pref clear
 wait 0.1
 click-ui "Menu UI/Play"
 wait-until scene == Place 2
+wait 0.3
+# A new save shows the controls card first.
+click-ui "Player UI/ControlsCard/Close"
 """
 
 SKIP = """# No walkthrough yet: revealed hint, then skip.
@@ -80,7 +92,9 @@ def rolls(path, play, failed):
     if not marks or not play[marks[-1]].startswith("# lucky roll") or len(marks) < 2:
         raise WalkthroughError("%s: needs '# failed roll' attempts and then a '# lucky roll'" % path)
     attempt = play[marks[0]:marks[1]]
-    return play[:marks[0]] + attempt * failed + play[marks[-1]:]
+    note = ["# %d rolls fail here. When this level fails, the random draws before it have moved: find the count"
+            % failed, "# again with scripts/demo/make_playthrough.py --find-rolls build/doors52."]
+    return play[:marks[0]] + note + attempt * failed + play[marks[-1]:]
 
 
 def build(failed_rolls=FAILED_ROLLS):
@@ -98,6 +112,8 @@ def build(failed_rolls=FAILED_ROLLS):
         if level == LUCKY_LEVEL:
             play = rolls(path, play, failed_rolls)
         out.extend(about)
+        if level in RESTART_ON_ARRIVAL:
+            out.append(RESTART)
         out.append(SETTLE)
         out.extend(play)
         out.append("echo level %d done, game time {time} s" % level)
