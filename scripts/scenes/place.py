@@ -710,7 +710,19 @@ class Place:
         # Level 6: the bridge is shut; the way is a long, light jump from the start ledge over the
         # pit to platform 3.
         shut = self.bridge_block(g, "ShutBridge", "WallTrim", BRIDGE_X[1] + 1.2)
-        for levels, objects in (([1], [guide]), ([3], [near]), ([6], [shut]),
+        # Level 26: the red button's light is repeated on two low lamps beside the bridge, one at
+        # its start and one past its end, in view from the start and from the bridge, below the
+        # overlay's buttons; on platform 3 the button's own cap is in sight.
+        signals = group(g, "Signals")
+        lamps = []
+        for i, (x, foot, lamp, z) in enumerate(((BRIDGE_X[1] + 0.6, PIT_Y, FLOOR_Y + 0.9, PIT_SOUTH + 1.5),
+                                                (BRIDGE_X[1] + 0.6, FLOOR_Y, FLOOR_Y + 0.9, PIT_NORTH + 0.6))):
+            post = (lamp - 0.15 - foot) / 2
+            shape(signals, "Post%d" % (i + 1), "Cylinder", (x, foot + post, z), (0.08, post, 0.08), "Plinth")
+            lamps.append(shape(signals, "Lamp%d" % (i + 1), "Sphere", (x, lamp, z), (0.34, 0.34, 0.34),
+                               "StopRed", shadows=False))
+        signals.comp("LightRepeater", _source=self.red_cap, _lamps=lamps)
+        for levels, objects in (([1], [guide]), ([3], [near]), ([6], [shut]), ([26], [signals]),
                                 ([5, 34, 46], [self.strip]),        # a body left beside the button
                                 ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button
             g.comp("LevelProps", _levels=levels, _objects=objects)

@@ -3,7 +3,9 @@
 #include "devices/AnimationEvents.h"
 #include "devices/ButtonTrigger.h"
 #include "devices/LevelProps.h"
+#include "devices/LightRepeater.h"
 #include "devices/keypad.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/TypeRegistry.h"
@@ -38,4 +40,7 @@ void registerDevicesTypes(platform::TypeRegistry& types) {
   types.add<LevelProps>("LevelProps")
       .field("_levels", &LevelProps::_levels)
       .field("_objects", &LevelProps::_objects);
+  types.add<LightRepeater>("LightRepeater")
+      .field("_source", &LightRepeater::_source)
+      .field("_lamps", &LightRepeater::_lamps);
 }
