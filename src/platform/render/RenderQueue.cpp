@@ -5,8 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include <glm/geometric.hpp>
+#include <glm/gtx/component_wise.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -84,12 +86,20 @@ void RenderQueue::build(const RenderFrame& frame) {
   transparent_.clear();
   resting_.clear();
   moving_.clear();
+  cull(frame);
+  batchOpaque(frame);
+  sortSeeThrough(frame);
+  instances_.reserve(instances_.size() + restingItems_.size() + movingItems_.size());
+  addCasterBatches(frame, restingItems_, resting_);
+  addCasterBatches(frame, movingItems_, moving_);
+}
+
+void RenderQueue::cull(const RenderFrame& frame) {
   visible_.clear();
   seeThrough_.clear();
   restingItems_.clear();
   movingItems_.clear();
   culled_ = 0;
-
   const Frustum frustum(frame.camera.viewProjection());
   const glm::vec3 eye = frame.camera.position, forward = frame.camera.forward();
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -124,8 +134,13 @@ void RenderQueue::build(const RenderFrame& frame) {
       ++culled_;
       continue;
     }
-    const float depth = glm::dot(centre - eye, forward);
-    (seeThrough ? seeThrough_ : visible_).push_back({i, depth});
+    // Opaque items go by the nearest point of their bounds: a wall reaching past the camera is
+    // near, whatever its centre. See-through ones by their centre along the view.
+    const glm::vec3 outside = glm::max(glm::max(centre - extent - eye, eye - centre - extent), glm::vec3(0.0f));
+    const float nearest = glm::length(outside);
+    const bool large = glm::compMax(extent) >= kLargeHalfExtent;
+    if (seeThrough) seeThrough_.push_back({i, glm::dot(centre - eye, forward), false});
+    else visible_.push_back({i, nearest, large});
   }
   restingSignature_ = signature;
   const bool none = lo.x > hi.x;
@@ -134,41 +149,44 @@ void RenderQueue::build(const RenderFrame& frame) {
   // Forget what has not been seen for a while (destroyed or switched off).
   if (frame_ % 64 == 0)
     std::erase_if(motion_, [&](const auto& entry) { return frame_ - entry.second.lastSeen > kRestFrames; });
+}
 
-  // Opaque: group by material and mesh, nearest first inside a group, groups by their nearest.
+void RenderQueue::batchOpaque(const RenderFrame& frame) {
+  // Small items group by material and mesh, nearest first inside a group; a large piece (a wall,
+  // the floor) is a batch of its own, so that it goes in its own place in the near-to-far order
+  // and hides what lies behind it before that is shaded.
   auto key = [&](const Visible& v) {
     const DrawItem& item = frame.items[v.item];
-    return std::make_pair(item.material, int(item.mesh));
+    return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh));
   };
   std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
     const auto ka = key(a), kb = key(b);
-    if (ka.first != kb.first) return std::less<const Material*>{}(ka.first, kb.first);
-    if (ka.second != kb.second) return ka.second < kb.second;
+    if (std::get<0>(ka) != std::get<0>(kb)) return std::get<0>(ka) < std::get<0>(kb);
+    if (std::get<1>(ka) != std::get<1>(kb)) return std::less<const Material*>{}(std::get<1>(ka), std::get<1>(kb));
+    if (std::get<2>(ka) != std::get<2>(kb)) return std::get<2>(ka) < std::get<2>(kb);
     return a.depth < b.depth;
   });
-  struct Group {
-    size_t begin, end;
-    float nearest;
-  };
-  std::vector<Group> groups;
+  groups_.clear();
   for (size_t i = 0; i < visible_.size(); ++i) {
-    if (groups.empty() || key(visible_[groups.back().begin]) != key(visible_[i]))
-      groups.push_back({i, i + 1, visible_[i].depth});
+    if (groups_.empty() || key(visible_[groups_.back().begin]) != key(visible_[i]))
+      groups_.push_back({i, i + 1, visible_[i].depth});
     else
-      groups.back().end = i + 1;
+      groups_.back().end = i + 1;
   }
-  std::stable_sort(groups.begin(), groups.end(),
+  std::stable_sort(groups_.begin(), groups_.end(),
                    [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
   instances_.reserve(visible_.size() + seeThrough_.size());
-  for (const Group& g : groups) {
+  for (const Group& g : groups_) {
     const DrawItem& first = frame.items[visible_[g.begin].item];
     opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()),
                        uint32_t(g.end - g.begin)});
     for (size_t i = g.begin; i < g.end; ++i)
       writeInstance(instances_.emplace_back(), frame.items[visible_[i].item].world);
   }
+}
 
-  // See-through: one at a time, far to near, so blending composes correctly.
+void RenderQueue::sortSeeThrough(const RenderFrame& frame) {
+  // One at a time, far to near, so blending composes correctly.
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                    [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
   for (const Visible& v : seeThrough_) {
@@ -176,10 +194,6 @@ void RenderQueue::build(const RenderFrame& frame) {
     transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1});
     writeInstance(instances_.emplace_back(), item.world);
   }
-
-  instances_.reserve(instances_.size() + restingItems_.size() + movingItems_.size());
-  addCasterBatches(frame, restingItems_, resting_);
-  addCasterBatches(frame, movingItems_, moving_);
 }
 
 glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,

@@ -33,14 +33,18 @@ struct MeshBounds {
 };
 
 /// The CPU half of a frame: culls the items against the camera, groups what is left by mesh
-/// and material into instanced batches, orders opaque batches near to far (so the depth test
-/// rejects hidden pixels early) and see-through items far to near, and lists the shadow casters,
+/// and material into instanced batches, orders opaque batches near to far by the nearest point
+/// of their bounds (so the depth test rejects hidden pixels early; large pieces such as walls
+/// are batches of their own for that) and see-through items far to near, and lists the shadow casters,
 /// split into resting ones (their shadows can be kept) and moving ones. A caster with an id is
 /// moving from the frame its world matrix changes until it has rested for kRestFrames frames;
 /// casters without an id always count as resting.
 class RenderQueue {
  public:
   static constexpr uint64_t kRestFrames = 30;
+  /// An opaque item whose bounds reach this far from their centre on some axis (units) is drawn
+  /// as a batch of its own.
+  static constexpr float kLargeHalfExtent = 2.0f;
 
   RenderQueue();
 
@@ -77,6 +81,13 @@ class RenderQueue {
     bool moved = false;
   };
   bool isMoving(uint64_t id, const glm::mat4& world);
+  /// Sorts the frame's items into visible opaque and see-through ones and the shadow casters;
+  /// works out the scene bounds and the resting casters' signature.
+  void cull(const RenderFrame& frame);
+  /// The opaque batches, near to far.
+  void batchOpaque(const RenderFrame& frame);
+  /// The see-through items, far to near, one draw each.
+  void sortSeeThrough(const RenderFrame& frame);
   void addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items, std::vector<RenderBatch>& out);
 
   std::vector<RenderBatch> opaque_, transparent_, resting_, moving_;
@@ -88,9 +99,15 @@ class RenderQueue {
 
   struct Visible {
     uint32_t item;
-    float depth;
+    float depth;  ///< opaque: distance to the nearest point of the bounds; see-through: along the view
+    bool large;
+  };
+  struct Group {
+    size_t begin, end;
+    float nearest;
   };
   std::vector<Visible> visible_, seeThrough_;
+  std::vector<Group> groups_;
   std::vector<uint32_t> restingItems_, movingItems_;
 };
 

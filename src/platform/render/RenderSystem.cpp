@@ -1,5 +1,8 @@
 #include "platform/render/RenderSystem.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/render/Light.h"
@@ -7,6 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 namespace platform {
 
@@ -53,8 +57,20 @@ bool RenderSystem::buildFrame(const Engine& engine, glm::vec2 viewportPixels, Re
   return true;
 }
 
+float RenderSystem::chooseScale(Engine& engine) {
+  const auto now = std::chrono::steady_clock::now();
+  const double frameSeconds = lastRender_ ? std::chrono::duration<double>(now - *lastRender_).count() : 0.0;
+  lastRender_ = now;
+  // A screenshot shows the picture at full resolution, whatever the setting.
+  if (screenshot_) return 1.0f;
+  const float wanted = engine.config().dataDir.empty() ? 1.0f : engine.settings().getFloat(kRenderScaleKey, 1.0f);
+  if (wanted > 0.0f || !std::isfinite(wanted)) return wanted;
+  return autoScale_.update(frameSeconds);
+}
+
 void RenderSystem::render(Engine& engine) {
   const glm::ivec2 size = window_.drawableSize();
+  renderer_->setRenderScale(chooseScale(engine));
   if (!buildFrame(engine, glm::vec2(size), frame_) && !warnedNoCamera_) {
     logLine("render: no active camera; the picture stays empty");
     warnedNoCamera_ = true;

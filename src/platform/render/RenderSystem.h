@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/System.h"
 
@@ -16,8 +18,9 @@ class Window;
 
 /// Draws the scene at the render stage of each frame: the drawing camera's view (see
 /// Camera::drawing) of every active, enabled MeshRenderer, lit by the first active, enabled
-/// Light, with the scene's RenderSettings (fog, ambient). Desktop only: headless runs have no
-/// RenderSystem. The desktop loop swaps the window after the engine's frame.
+/// Light, with the scene's RenderSettings (fog, ambient), at the stored render scale
+/// (kRenderScaleKey). Desktop only: headless runs have no RenderSystem. The desktop loop swaps
+/// the window after the engine's frame.
 class RenderSystem : public System {
  public:
   /// Draws into `window` (its GL context current on this thread).
@@ -43,7 +46,13 @@ class RenderSystem : public System {
   static bool buildFrame(const Engine& engine, glm::vec2 viewportPixels, RenderFrame& frame);
 
  private:
+  /// The render scale for this frame: the stored setting (kRenderScaleKey), 1 without a settings
+  /// store or for a screenshot, or the automatic one.
+  float chooseScale(Engine& engine);
+
   Window& window_;
+  AutoRenderScale autoScale_;
+  std::optional<std::chrono::steady_clock::time_point> lastRender_;
   std::unique_ptr<Renderer> renderer_;
   RenderFrame frame_;
   std::optional<std::filesystem::path> screenshot_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <stdexcept>
 #include <cstring>
 #include <optional>
 
@@ -22,9 +24,41 @@ uint64_t mixSignature(uint64_t hash, const void* data, size_t size) {
   return hash;
 }
 
+/// Where the scene is drawn when it is drawn smaller than the screen: a colour and a depth
+/// texture, blown up onto the window afterwards.
+class ScaledTarget {
+ public:
+  explicit ScaledTarget(glm::ivec2 size)
+      : size_(size),
+        color_(GlObject::create(GlObject::Kind::Texture)),
+        depth_(GlObject::create(GlObject::Kind::Texture)),
+        framebuffer_(GlObject::create(GlObject::Kind::Framebuffer)) {
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, depth_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("scaled scene framebuffer is incomplete");
+  }
+  glm::ivec2 size() const { return size_; }
+  GLuint framebuffer() const { return framebuffer_.id(); }
+
+ private:
+  glm::ivec2 size_;
+  GlObject color_, depth_, framebuffer_;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
+  float scale = 1.0f;
+  std::optional<ScaledTarget> scaled;
   std::vector<GpuMesh> meshes;
   std::array<std::unique_ptr<GlProgram>, ShaderVariant::kCount> lit;
   GlProgram depth{RenderShaders::depthVertex(), RenderShaders::depthFragment()};
@@ -179,8 +213,19 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
     shadowMap = &r.updateShadows(lightMatrix);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, framebufferPixels.x, framebufferPixels.y);
+  // Below full scale the scene is drawn into a smaller target and blown up afterwards; the
+  // screen UI is drawn after this, at the window's own resolution.
+  const glm::ivec2 scenePixels =
+      r.scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(framebufferPixels) * r.scale + 0.5f), glm::ivec2(1))
+                     : framebufferPixels;
+  if (scenePixels != framebufferPixels) {
+    if (!r.scaled || r.scaled->size() != scenePixels) r.scaled.emplace(scenePixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.scaled->framebuffer());
+  } else {
+    r.scaled.reset();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, scenePixels.x, scenePixels.y);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shadows) {
@@ -197,7 +242,22 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  if (r.scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaled->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scenePixels.x, scenePixels.y, 0, 0, framebufferPixels.x, framebufferPixels.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, framebufferPixels.x, framebufferPixels.y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
 }
+
+void Renderer::setRenderScale(float scale) {
+  impl_->scale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+float Renderer::renderScale() const { return impl_->scale; }
 
 Image Renderer::capture(glm::ivec2 size) const {
   Image image(size.x, size.y);

@@ -41,6 +41,13 @@ class Renderer {
   /// frame. Clamped to 64..4096.
   void setShadowMapSize(int pixels);
 
+  /// The smallest render scale.
+  static constexpr float kMinRenderScale = 0.25f;
+  /// Draws the scene at this fraction of the framebuffer's width and height (kMinRenderScale..1;
+  /// anything else is clamped, a non-number is 1) and scales the picture up to fill it.
+  void setRenderScale(float scale);
+  float renderScale() const;
+
   /// Blocks until GL has finished every command (for timing).
   void finish();
 

@@ -10,6 +10,7 @@ target_sources(platform PRIVATE
   render/MeshData.cpp
   render/PrimitiveMesh.cpp
   render/RenderQueue.cpp
+  render/RenderScale.cpp
   render/RenderSettings.cpp
   render/RenderShaders.cpp
   render/RenderSystem.cpp

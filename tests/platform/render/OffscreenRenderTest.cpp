@@ -217,3 +217,34 @@ TEST_F(OffscreenRender, AScreenshotHoldsTheScreenUiDrawnAfterTheScene) {
   EXPECT_LT(right.y, 0.9f) << "the right half shows the scene";
   ui.releaseGraphics();
 }
+
+TEST_F(OffscreenRender, ASmallerRenderScaleStillFillsTheWindowWithTheSamePicture) {
+  RenderSettings::of(engine).fog = false;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  auto draw = [&](float scale) {
+    renderer.setRenderScale(scale);
+    renderer.render(render->lastFrame(), kSize);
+    Image image = renderer.capture(kSize);
+    window_->swap();
+    return image;
+  };
+  const Image full = draw(1.0f), half = draw(0.5f);
+  EXPECT_FLOAT_EQ(renderer.renderScale(), 0.5f);
+  const glm::ivec2 at = pixelOf(kRedBoxFront);
+  const glm::vec3 c = rgb(half.at(at.x, at.y));
+  EXPECT_GT(c.x, 2.5f * c.y) << "the red box where it projects";
+  double difference = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < full.bytes().size(); ++i) {
+    const int d = std::abs(int(full.bytes()[i]) - int(half.bytes()[i]));
+    difference += d;
+    differing += d > 0;
+  }
+  EXPECT_GT(differing, 0u) << "drawn smaller, then blown up";
+  EXPECT_LT(difference / double(full.bytes().size()), 12.0) << "yet the same picture";
+  renderer.setRenderScale(7.0f);
+  EXPECT_FLOAT_EQ(renderer.renderScale(), 1.0f);
+  renderer.setRenderScale(0.01f);
+  EXPECT_FLOAT_EQ(renderer.renderScale(), Renderer::kMinRenderScale);
+}

@@ -56,6 +56,22 @@ TEST_F(RenderQueueTest, GroupsByMaterialAndMeshNearestFirst) {
   EXPECT_EQ(queue.opaque()[2].mesh, PrimitiveShape::Sphere);
 }
 
+TEST_F(RenderQueueTest, LargePiecesGoByTheirNearestPointInBatchesOfTheirOwn) {
+  add(PrimitiveShape::Cube, &red, {0, 0, 6});
+  add(PrimitiveShape::Cube, &red, {1, 0, 8});
+  // A floor reaching from under the camera far ahead: its centre is far, its nearest point is not.
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({0, -1, 25}, {4, 0.2f, 50}), true});
+  // A wall across the view beyond the cubes.
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 0, 12}, {30, 30, 1}), true});
+  queue.build(frame);
+
+  ASSERT_EQ(queue.opaque().size(), 3u);
+  EXPECT_EQ(queue.opaque()[0].instanceCount, 1u) << "the floor, alone and first";
+  EXPECT_FLOAT_EQ(instanceZ(queue, queue.opaque()[0].firstInstance), 25);
+  EXPECT_EQ(queue.opaque()[1].instanceCount, 2u) << "the small red cubes stay one batch";
+  EXPECT_EQ(queue.opaque()[2].material, &blue) << "the wall behind them last";
+}
+
 TEST_F(RenderQueueTest, SeeThroughItemsComeOneByOneFarToNear) {
   add(PrimitiveShape::Quad, &glass, {0, 0, 4});
   add(PrimitiveShape::Quad, &glass, {0, 0, 12});
