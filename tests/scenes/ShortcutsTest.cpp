@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "devices/ButtonTrigger.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/PelmoraInputs.h"
@@ -54,6 +56,19 @@ struct Search : Game, ::testing::WithParamInterface<int> {
     inputs().move = Vec2(0.0f);
     inputs().jump = false;
     run(0.1f);
+  }
+  /// A finger's tap where a world point shows on the screen.
+  void tapAt(Vec3 world) {
+    platform::Ref<platform::Camera> camera = platform::Camera::main(*engine);
+    const Vec3 px = camera->worldToScreenPoint(world);
+    const glm::ivec2 screen = platform::Camera::screenSize(*engine);
+    ASSERT_TRUE(px.z > 0 && px.x >= 0 && px.y >= 0 && px.x < screen.x && px.y < screen.y)
+        << "off screen at " << px.x << ", " << px.y;
+    platform::Input& input = *engine->system<platform::Input>();
+    input.post(platform::InputEvent::fingerDown(0, {px.x, px.y}, 1));
+    run(0.05f);
+    input.post(platform::InputEvent::fingerUpAt(0, {px.x, px.y}, 1));
+    run(0.2f);
   }
   Outcome finish() {
     run(std::max(0.0f, kWaySeconds - elapsed));
@@ -103,6 +118,17 @@ const std::vector<Way>& ways() {
          }
          s.put(kStart);
        }},
+      {"tapping each coin in sight from 2 units", {31},
+       [](Search& s) {
+         for (ObjectRef coin : s.engine->findAllWithTag("coin")) {
+           if (!coin->activeInHierarchy()) continue;
+           Vec3 at = coin->transform().position();
+           s.put({at.x, at.y + 0.05f, at.z - 2.0f});
+           s.run(0.3f);
+           s.tapAt(at + Vec3(0, 0.3f, 0));
+         }
+         s.put(kStart);
+       }},
       {"walking into the niche behind the start", {12},
        [](Search& s) {
          s.put({-6.0f, 0.05f, -10.0f});
@@ -140,7 +166,8 @@ TEST_P(Search, EachWayWorksOnItsOwnLevel) {
   // The search reaches the props it means to: on their own levels the same moves do open the
   // door or finish the level, so a way that stops reaching its prop fails here, not silently.
   const OwnWay own[] = {{45, "the plate", false}, {18, "the loose wall", false}, {5, "dying in", false},
-                        {17, "walking and jumping", true}, {12, "walking into the niche", true}};
+                        {17, "walking and jumping", true}, {12, "walking into the niche", true},
+                        {31, "tapping each coin", false}};
   for (const OwnWay& o : own) {
     if (o.level != GetParam()) continue;
     for (const Way& way : ways()) {
