@@ -4,8 +4,7 @@ walkthroughs in tests/walkthroughs/NN.script.
 
 Each walkthrough enters its level from the menu (its settings lines, the menu's controls, the wait for the level
 scene and the settle after it); the playthrough arrives there from the level before, so it keeps only what follows
-that entry, settles as a fresh start would, and reports the game time at each level's end. A level that has no
-walkthrough yet is skipped the way a player may: the hint revealed, then its skip button.
+that entry, settles as a fresh start would, and reports the game time at each level's end.
 
 Level 51 finishes only on a lucky roll. Its walkthrough holds its failed attempts ("# failed roll") before the
 lucky one ("# lucky roll"); how many rolls fail in the playthrough depends on every random draw before it, so the
@@ -29,7 +28,7 @@ WALKS = os.path.join(ROOT, "tests", "walkthroughs")
 OUT = os.path.join(ROOT, "assets", "demo", "playthrough.script")
 LEVELS = range(1, 53)
 LUCKY_LEVEL = 51
-FAILED_ROLLS = 16
+FAILED_ROLLS = 3
 SETTLE = "wait 0.6"  # what each walkthrough waits once its level scene is in
 # Level 19 gives moves a second late, so the release of the key held into its finish zone comes a second into
 # it and walks the player off the start; the playthrough restarts it first, from the settings panel.
@@ -54,16 +53,6 @@ wait 0.3
 # A new save shows the controls card first.
 click-ui "Player UI/ControlsCard/Close"
 """
-
-SKIP = """# No walkthrough yet: revealed hint, then skip.
-key tap h
-wait 0.2
-click-ui "Player UI/HintPanel/Ask/Reveal"
-wait 0.2
-click-ui "Player UI/HintPanel/Skip"
-wait-until level == {next} 2
-"""
-
 
 class WalkthroughError(Exception):
     pass
@@ -103,11 +92,7 @@ def build(failed_rolls=FAILED_ROLLS):
         path = os.path.join(WALKS, "%02d.script" % level)
         out.append("")
         if not os.path.exists(path):
-            out.append("# Level %d" % level)
-            out.append(SETTLE)
-            out.append(SKIP.format(next=level + 1).rstrip("\n"))
-            out.append("echo level %d skipped, game time {time} s" % level)
-            continue
+            raise WalkthroughError("%s: missing; every level needs its walkthrough" % path)
         about, play = play_part(path)
         if level == LUCKY_LEVEL:
             play = rolls(path, play, failed_rolls)
