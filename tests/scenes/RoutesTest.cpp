@@ -364,6 +364,20 @@ TEST_F(Route, TheCoursesAndTheInvisiblePathCrossThePit) {
 }
 
 // Level 43: the extra wall blocks platform 3; the way round by platform 4 still reaches the button.
+TEST_F(Route, AShortJumpFromPlatform3TowardTheButtonNeverWedgesInTheGap) {
+  // The gap between platform 3 and the button slab is narrower than the player: a jump that
+  // falls short lands back on platform 3 (or on the slab), never drops or hangs between them.
+  enter(1);
+  Vec3 p3 = pos("Pit/Platform3");
+  const float top = p3.y + 0.25f;
+  for (float from : {-0.3f, 0.0f, 0.3f, 0.6f, 0.9f, 1.2f, 1.6f}) {
+    SCOPED_TRACE(from);
+    Walker w(*this, {from, top + 0.05f, p3.z});
+    w.walk({{3.2f, p3.z, true}});
+    EXPECT_GT(w.at().y, top - 0.02f) << "in the gap at " << w.at().x << ", " << w.at().y;
+  }
+}
+
 TEST_F(Route, Levels6And42ShutTheBridgeAndTheWayLeadsOverThePit) {
   for (int level : {6, 42}) {
     SCOPED_TRACE(level);
