@@ -267,8 +267,13 @@ def build(scene, place):
     ask = rect(hint_panel, "Ask", CENTRE, (0, 40), (900, 300), pivot=CENTRE)
     label(ask, "Question", "Stuck? Reveal this level's hint.", 44, "center", anchor=(0.5, 1), position=(0, -20),
           box=(880, 120))
-    button(ask, "Reveal", "Show hint", (0.5, 0), (0, 20), (420, 110), [Listener(me, "PlayerUI", "Hint")],
+    button(ask, "Reveal", "Show hint", (0.5, 0), (-230, 20), (420, 110), [Listener(me, "PlayerUI", "Hint")],
            color=ACCENT)
+    # The second way to the hint: a rewarded video, through the run's kept SaveFile.
+    watch = button(ask, "WatchVideo", "No video yet", (0.5, 0), (230, 20), (420, 110), [])
+    watch.get("Button").fields["onClick"] = [Listener(watch, "WatchVideo", "Watch")]
+    watch.comp("WatchVideo", _button=watch, _label=watch.children[0], readyText="Watch a video",
+               waitingText="No video yet")
     hints = rect(hint_panel, "Hints", CENTRE, (0, 40), (960, 300), pivot=CENTRE)
     ui.hint_views = [label(hints, "Hint%d" % n, HINTS[n - 1], 54, "center", active=False, wrap=True)
                      for n in range(1, LEVELS + 1)]

@@ -8,7 +8,9 @@
 #include "overlay/Shortcut.h"
 #include "overlay/SwitchLook.h"
 #include "platform/audio/AudioClip.h"
+#include "overlay/WatchVideo.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -44,7 +46,19 @@ void registerOverlayTypes(TypeRegistry& types) {
       .op("Menu", &PlayerUI::Menu)
       .op("ControllerEnable", &PlayerUI::ControllerEnable)
       .op("CameraThird", &PlayerUI::CameraThird);
-  types.add<Ads>("Ads").field("videoFinished", &Ads::videoFinished);
+  types.add<Ads>("Ads")
+      .field("videoFinished", &Ads::videoFinished)
+      .op("AdRewardShow", &Ads::AdRewardShow)
+      .op("TrackingNotDetermined", &Ads::TrackingNotDetermined)
+      .op("TrackingRestricted", &Ads::TrackingRestricted)
+      .op("TrackingDenied", &Ads::TrackingDenied)
+      .op("TrackingAuthorized", &Ads::TrackingAuthorized);
+  types.add<WatchVideo>("WatchVideo")
+      .field("_button", &WatchVideo::_button)
+      .field("_label", &WatchVideo::_label)
+      .field("readyText", &WatchVideo::readyText)
+      .field("waitingText", &WatchVideo::waitingText)
+      .op("Watch", &WatchVideo::Watch);
   types.add<SwitchLook>("SwitchLook")
       .field("parts", &SwitchLook::parts)
       .field("caption", &SwitchLook::caption)

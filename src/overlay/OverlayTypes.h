@@ -2,5 +2,5 @@
 
 namespace platform { class TypeRegistry; }
 
-/// Registers the overlay folder's components: PlayerUI, Ads, SwitchLook, Shortcut, ShortcutKeys.
+/// Registers the overlay folder's components: PlayerUI, Ads, WatchVideo, SwitchLook, Shortcut, ShortcutKeys.
 void registerOverlayTypes(platform::TypeRegistry& types);

@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Ads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Captions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlsCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Feedback.cpp
@@ -6,4 +7,5 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shortcut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SwitchLook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WatchVideo.cpp
 )

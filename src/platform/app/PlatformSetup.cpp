@@ -2,6 +2,7 @@
 
 #include "platform/render/Window.h"
 
+#include "platform/ads/AdClient.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioDevice.h"
@@ -96,6 +97,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     float along = glm::dot(ray.direction, cameraObject.transform().forward());
     return ray.origin + ray.direction * ((distance - camera->nearClipPlane) / (along > 1e-6f ? along : 1.0f));
   };
+
+  engine.addSystem<AdClient>(engine);
 }
 
 }  // namespace platform

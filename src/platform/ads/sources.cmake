@@ -1,0 +1,1 @@
+target_sources(platform PRIVATE ads/AdClient.cpp ads/AdKey.cpp)
