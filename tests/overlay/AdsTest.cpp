@@ -46,7 +46,9 @@ class KeyVariable {
   std::string old_;
 };
 
-level_room::Options atLevel(int level) { return {.stored = {{"CurrentLevel", level}, {"Level", level}}}; }
+level_room::Options atLevel(int level, const char* key = kTestKey) {
+  return {.stored = {{"CurrentLevel", level}, {"Level", level}}, .adKey = key};
+}
 
 AdClient& client(Room& room) { return *room.engine().system<AdClient>(); }
 bool hintShown(Room& room) { return room.overlay()._hintList.at(size_t(Core::I->_currentLevel - 1))->activeSelf(); }
@@ -88,7 +90,6 @@ TEST(AdKeySetting, TheEnvironmentWinsOverTheDataFolderFileAndBlanksAreTrimmed) {
 }
 
 TEST(RewardedVideo, AVideoIsReadyAfterTheDelayAndTheControlSaysSo) {
-  KeyVariable key(kTestKey);
   Room room(atLevel(5));
   Button& watch = *room.engine().find("Player UI/HintPanel/Ask/WatchVideo")->getComponent<Button>();
   openHints(room);
@@ -120,7 +121,6 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyVariable key(kTestKey);
     Room room(atLevel(7));
     AudioSystem& audio = *room.engine().system<AudioSystem>();
     const bool playing = c.ending == Ending::Watched || c.ending == Ending::ClosedEarly;
@@ -154,7 +154,6 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
 }
 
 TEST(RewardedVideo, TwoFinishedReportsBeforeAFrameRevealOnce) {
-  KeyVariable key(kTestKey);
   Room room(atLevel(9));
   Ads& glue = ads(room);
   client(room).post([&] { glue.OnRewardedVideoFinished(1, "hint"); });
@@ -169,7 +168,6 @@ TEST(RewardedVideo, TwoFinishedReportsBeforeAFrameRevealOnce) {
 }
 
 TEST(RewardedVideo, AReportFromAnotherThreadLandsAtTheNextFrame) {
-  KeyVariable key(kTestKey);
   Room room(atLevel(11));
   Ads& glue = ads(room);
   const long long sent = room.engine().time().frameCount();
@@ -183,7 +181,6 @@ TEST(RewardedVideo, AReportFromAnotherThreadLandsAtTheNextFrame) {
 }
 
 TEST(RewardedVideo, ADestroyedListenerIsNeverCalled) {
-  KeyVariable key(kTestKey);
   Room room(atLevel(5));
   untilLoaded(room);
   client(room).show(kShowRewardedVideo);
@@ -205,8 +202,7 @@ TEST(RewardedVideo, ABadOrMissingKeyMeansNoAdsAndOneLogLineWithoutTheKey) {
                         {nullptr, "ads: no application key is set"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    KeyVariable key(c.value);
-    Room room(atLevel(5));
+    Room room(atLevel(5, c.value));
     room.run(6);
     EXPECT_FALSE(client(room).isLoaded(kAdRewardedVideo));
     int lines = 0;

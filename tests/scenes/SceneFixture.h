@@ -67,7 +67,9 @@ struct Game : ::testing::Test {
   std::vector<std::string> complaints() const {
     std::vector<std::string> out;
     for (const std::string& line : platform::recentLogLines())
-      if (line.find("running silent") == std::string::npos) out.push_back(line);
+      // The headless run's silence and the missing ad key are expected detail lines.
+      if (line.find("running silent") == std::string::npos && line.find("ads: no application key") == std::string::npos)
+        out.push_back(line);
     return out;
   }
 

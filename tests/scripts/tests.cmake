@@ -18,9 +18,8 @@ foreach(case IN LISTS script_cases walkthroughs)
             -DSCRIPT=${case} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/script-work/${name}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/RunScript.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
-  # A test application key for the ad client, so rewarded videos load as on a configured install.
   set_tests_properties(script/${name} PROPERTIES ENVIRONMENT
-    "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;DOORS_AD_KEY=0123456789abcdef0123456789abcdef0123456789abcdef")
+    "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;DOORS_AD_KEY=${DOORS_TEST_AD_KEY}")
 endforeach()
 
 # The whole game from a new save, made of the walkthroughs: it must reach the end screen, and the committed

@@ -1,5 +1,7 @@
 #include "state/LevelRoom.h"
 
+#include <cstdlib>
+
 #include "game/GameTypes.h"
 #include "overlay/PlayerUI.h"
 #include "platform/app/PlatformSetup.h"
@@ -13,6 +15,8 @@ namespace level_room {
 
 Room::Room(const Options& options) {
   platform::setLogEcho(false);
+  if (options.adKey) ::setenv("DOORS_AD_KEY", options.adKey, 1);
+  else ::unsetenv("DOORS_AD_KEY");
   platform::EngineConfig config;
   config.dataDir = dir_.path() / "data";
   config.seed = options.seed;

@@ -26,6 +26,8 @@ struct Options {
   bool fromMenu = true;
   /// Mix the sound into memory (render it with the audio system's device) instead of none.
   bool loopbackAudio = false;
+  /// The ad client's application key, put in the environment as an install sets it; null: none.
+  const char* adKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the

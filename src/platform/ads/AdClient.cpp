@@ -64,7 +64,8 @@ void AdClient::initialize(const std::optional<std::string>& appKey, int adKinds,
   std::vector<std::string> errors;
   if (!appKey) {
     errors.push_back("no application key");
-    logLine(std::string("ads: no application key is set (") + kAdKeyVariable + " or " + kAdKeyFile +
+    // A build without an ad account is normal: a detail line, not a warning.
+    logDebug(std::string("ads: no application key is set (") + kAdKeyVariable + " or " + kAdKeyFile +
             " in the data folder); ads are off");
   } else if (!validAdKey(*appKey)) {
     errors.push_back("the application key is not valid");

@@ -37,8 +37,8 @@ class AdClient : public System {
   bool mutesVideosIfCallsMuted() const { return muteIfCallsMuted_; }
 
   /// Starts the client for the ad kinds in `adKinds` (AdKind bits) and reports to `listener` (an
-  /// AdInitListener) when done. A missing key, or one that is not 48 lowercase hexadecimal
-  /// characters, writes one log line (never the key itself) and leaves ads off; the
+  /// AdInitListener) when done. A missing key (one detail line) or one that is not 48 lowercase
+  /// hexadecimal characters (one warning line, never showing the key) leaves ads off; the
   /// initialisation is still reported, with the reason as its error.
   void initialize(const std::optional<std::string>& appKey, int adKinds, Ref<Component> listener);
   /// The component (a RewardedVideoListener) told about rewarded videos; null stops the calls.
