@@ -68,8 +68,21 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
 }
 
+namespace {
+
+btDefaultCollisionConstructionInfo poolSizes() {
+  // Bullet's default pools (4096 manifolds and algorithms, cleared at start) cost more to set up
+  // than the whole first frame; a room needs a few hundred, and past the pool Bullet allocates.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<ChangeNotingBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -152,9 +152,10 @@ void RenderQueue::cull(const RenderFrame& frame) {
 }
 
 void RenderQueue::batchOpaque(const RenderFrame& frame) {
-  // Small items group by material and mesh, nearest first inside a group; a large piece (a wall,
-  // the floor) is a batch of its own, so that it goes in its own place in the near-to-far order
-  // and hides what lies behind it before that is shaded.
+  // Small items group by material and mesh, nearest first inside a group, groups by their
+  // nearest. A large piece (a wall, the floor) is a batch of its own, drawn after the small ones:
+  // its nearest point says little (a floor starts under the camera), and most of it lies behind
+  // the props, whose pixels then hide it before it is shaded.
   auto key = [&](const Visible& v) {
     const DrawItem& item = frame.items[v.item];
     return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh));
@@ -169,12 +170,13 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
   groups_.clear();
   for (size_t i = 0; i < visible_.size(); ++i) {
     if (groups_.empty() || key(visible_[groups_.back().begin]) != key(visible_[i]))
-      groups_.push_back({i, i + 1, visible_[i].depth});
+      groups_.push_back({i, i + 1, visible_[i].depth, visible_[i].large});
     else
       groups_.back().end = i + 1;
   }
-  std::stable_sort(groups_.begin(), groups_.end(),
-                   [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+  std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    return a.large != b.large ? b.large : a.nearest < b.nearest;
+  });
   instances_.reserve(visible_.size() + seeThrough_.size());
   for (const Group& g : groups_) {
     const DrawItem& first = frame.items[visible_[g.begin].item];

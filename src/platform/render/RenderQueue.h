@@ -34,8 +34,9 @@ struct MeshBounds {
 
 /// The CPU half of a frame: culls the items against the camera, groups what is left by mesh
 /// and material into instanced batches, orders opaque batches near to far by the nearest point
-/// of their bounds (so the depth test rejects hidden pixels early; large pieces such as walls
-/// are batches of their own for that) and see-through items far to near, and lists the shadow casters,
+/// of their bounds (so the depth test rejects hidden pixels early), large pieces such as walls
+/// each a batch of its own after the small ones, see-through items far to near, and lists the
+/// shadow casters,
 /// split into resting ones (their shadows can be kept) and moving ones. A caster with an id is
 /// moving from the frame its world matrix changes until it has rested for kRestFrames frames;
 /// casters without an id always count as resting.
@@ -105,6 +106,7 @@ class RenderQueue {
   struct Group {
     size_t begin, end;
     float nearest;
+    bool large;
   };
   std::vector<Visible> visible_, seeThrough_;
   std::vector<Group> groups_;

@@ -56,7 +56,7 @@ TEST_F(RenderQueueTest, GroupsByMaterialAndMeshNearestFirst) {
   EXPECT_EQ(queue.opaque()[2].mesh, PrimitiveShape::Sphere);
 }
 
-TEST_F(RenderQueueTest, LargePiecesGoByTheirNearestPointInBatchesOfTheirOwn) {
+TEST_F(RenderQueueTest, LargePiecesComeAfterTheSmallOnesEachInABatchOfItsOwn) {
   add(PrimitiveShape::Cube, &red, {0, 0, 6});
   add(PrimitiveShape::Cube, &red, {1, 0, 8});
   // A floor reaching from under the camera far ahead: its centre is far, its nearest point is not.
@@ -66,10 +66,10 @@ TEST_F(RenderQueueTest, LargePiecesGoByTheirNearestPointInBatchesOfTheirOwn) {
   queue.build(frame);
 
   ASSERT_EQ(queue.opaque().size(), 3u);
-  EXPECT_EQ(queue.opaque()[0].instanceCount, 1u) << "the floor, alone and first";
-  EXPECT_FLOAT_EQ(instanceZ(queue, queue.opaque()[0].firstInstance), 25);
-  EXPECT_EQ(queue.opaque()[1].instanceCount, 2u) << "the small red cubes stay one batch";
-  EXPECT_EQ(queue.opaque()[2].material, &blue) << "the wall behind them last";
+  EXPECT_EQ(queue.opaque()[0].instanceCount, 2u) << "the small red cubes first, one batch";
+  EXPECT_EQ(queue.opaque()[1].instanceCount, 1u) << "then the floor alone: its nearest point is nearer";
+  EXPECT_FLOAT_EQ(instanceZ(queue, queue.opaque()[1].firstInstance), 25);
+  EXPECT_EQ(queue.opaque()[2].material, &blue) << "the wall last";
 }
 
 TEST_F(RenderQueueTest, SeeThroughItemsComeOneByOneFarToNear) {
