@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/place.json and menu.json from the layout in place.py, overlay.py and
-menu.py, keeping to what the engine registers (types, fields, operations, sections).
+"""Writes assets/scenes/place.json, menu.json and puzzle.json from the layout in place.py,
+overlay.py, menu.py and puzzle.py, keeping to what the engine registers (types, fields, operations, sections).
 
     scripts/scenes/make_scenes.py                       # with the committed registry snapshot
     build/tests/scene_types_dump > scripts/scenes/types.json && scripts/scenes/make_scenes.py
@@ -92,10 +92,11 @@ def main():
     import checks
     import menu
     import place
+    import puzzle
 
     place_scene, layout = place.build()
     checks.run(layout)
-    outputs = {"place.json": place_scene, "menu.json": menu.build()}
+    outputs = {"place.json": place_scene, "menu.json": menu.build(), "puzzle.json": puzzle.build()}
 
     texts, errors, notes = scene_texts(outputs, registry, NOT_REGISTERED_YET)
     for line in notes:

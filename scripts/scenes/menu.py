@@ -12,7 +12,7 @@ square, 67 pixels at 1280 x 720 and still 48 at 800 x 600, and the grid fits a p
 from scenelib import Asset, Listener, Obj, Scene
 
 import overlay
-from overlay import ACCENT, BOTTOM_LEFT, CENTRE, GREY, PANEL, TOP_LEFT, WHITE, button, image, label, music_icon, \
+from overlay import ACCENT, BOTTOM_LEFT, CENTRE, GREY, PANEL, TOP_LEFT, TOP_RIGHT, WHITE, button, image, label, music_icon, \
     shortcut, speaker_icon, switch
 from place import BUILTIN_SOUNDS, save_file
 
@@ -76,6 +76,14 @@ def build():
     push = set_.add(Obj("PushButton", tag="Pickup", position=PUSH_BUTTON_REST, scale=(0.6, 0.1, 0.6)))
     push.comp("MeshRenderer", mesh="Cylinder", material=Asset("MenuButton"))
     push.comp("BoxCollider", size=(1, 2, 1))
+    # A golden key turning slowly on a plinth of its own, right of the door (the set faces the
+    # camera, so right on screen is -x here).
+    block("KeyPlinth", (-4.2, -1.9, -10.0), (0.7, 0.4, 0.7), "MenuPlinth")
+    spinner = set_.add(Obj("Spinner", position=(-4.2, -1.1, -10.0)))
+    spinner.comp("youSpinMeRiseRound_Sketchy")
+    block("Bow", (0, 0.35, 0), (0.36, 0.36, 0.08), "MenuGold", collider=False, parent=spinner)
+    block("Shaft", (0, -0.15, 0), (0.08, 0.7, 0.08), "MenuGold", collider=False, parent=spinner)
+    block("Bit", (0.1, -0.4, 0), (0.16, 0.08, 0.08), "MenuGold", collider=False, parent=spinner)
 
     # Screen.
     canvas = s.root(Obj("Menu UI"))
@@ -83,9 +91,11 @@ def build():
     canvas.comp("ShortcutKeys")
     menu = s.root(Obj("Menu"))
 
+    click.comp("Playsound")
+
     def clicks(*listeners):
         """A control's listeners, after the menu's click."""
-        return [Listener(click, "AudioSource", "Play")] + list(listeners)
+        return [Listener(click, "Playsound", "Clicky")] + list(listeners)
 
     label(canvas, "Title", "52 DOORS", 130, "topLeft", anchor=TOP_LEFT, position=(90, -70), box=(1000, 160))
     play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 420), (610, 150), [Listener(menu, "Menu", "Continue")],
@@ -101,6 +111,27 @@ def build():
                                clicks(Listener(menu, "Menu", "Music")), size=(300, 110))
     _, sound_icon_obj = switch(canvas, "Sound", "Sound", speaker_icon, BOTTOM_LEFT, (400, 160),
                                clicks(Listener(menu, "Menu", "Sound")), size=(300, 110))
+
+    # Extras: scenes of their own with a way back.
+    # Top right, clear of the set's push button (level 28) and the extra button (level 35).
+    extras_btn = button(canvas, "Extras", "Extras", TOP_RIGHT, (-340, -60), (260, 110), [])
+    extras = image(canvas, "ExtrasPanel", CENTRE, (0, 0), (0, 0), (0, 0, 0, 0.55), active=False, stretch=True)
+    extras.comp("ActiveToggle")
+    box = image(extras, "Panel", CENTRE, (0, 0), (900, 520), PANEL, pivot=CENTRE, corner=30)
+    label(box, "Title", "Extras", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
+    for i, (name, text, scene) in enumerate((("Puzzle", "Picture puzzle", "Puzzle"),)):
+        entry = button(box, name, text, (0.5, 1), (0, -150 - i * 130), (560, 110), [], color=ACCENT)
+        entry.comp("SceneLink", scene=scene)
+        entry.get("Button").fields["onClick"] = clicks(Listener(entry, "SceneLink", "Load"))
+    close_extras = button(box, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
+                          clicks(Listener(extras, "ActiveToggle", "Hide")))
+    shortcut(close_extras, "escape", "east", order=30)
+    extras_btn.get("Button").fields["onClick"] = clicks(Listener(extras, "ActiveToggle", "Show"))
+
+    # Quit, on the desktop (the control hides itself where the platform ends apps).
+    quitter = button(canvas, "Quit", "Quit", TOP_RIGHT, (-60, -60), (240, 110), [])
+    quitter.comp("quit")
+    quitter.get("Button").fields["onClick"] = clicks(Listener(quitter, "quit", "Quit"))
 
     # The level select: a backdrop that takes every press (none reaches the 3D set), the grid and
     # its close button (Esc, or the pad's east button).

@@ -2,6 +2,7 @@
 
 #include "controls/ControlsTypes.h"
 #include "devices/DevicesTypes.h"
+#include "devices/SceneScriptTypes.h"
 #include "menu/MenuTypes.h"
 #include "overlay/OverlayTypes.h"
 #include "player/PlayerTypes.h"
@@ -13,6 +14,7 @@ void registerGameTypes(platform::TypeRegistry& types) {
   registerStateTypes(types);
   registerPlayerTypes(types);
   registerDevicesTypes(types);
+  registerSceneScriptTypes(types);
   registerOverlayTypes(types);
   registerControlsTypes(types);
   registerMenuTypes(types);

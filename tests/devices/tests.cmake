@@ -1,1 +1,1 @@
-doors_test(devices_tests state/LevelRoom.cpp devices/ButtonRulesTest.cpp devices/KeypadTest.cpp)
+doors_test(devices_tests devices/SceneScriptsTest.cpp state/LevelRoom.cpp devices/ButtonRulesTest.cpp devices/KeypadTest.cpp)

@@ -71,7 +71,7 @@ void untilLoaded(Room& room) {
 
 TEST(AdKeySetting, OnlyFortyEightLowercaseHexCharactersPass) {
   EXPECT_TRUE(validAdKey(kTestKey));
-  for (const std::string bad : {std::string(), std::string(47, 'a'), std::string(49, 'a'),
+  for (const std::string& bad : {std::string(), std::string(47, 'a'), std::string(49, 'a'),
                                 std::string(kTestKey).replace(5, 1, "A"), std::string(kTestKey).replace(0, 1, "g"),
                                 std::string(kTestKey).replace(10, 1, " ")})
     EXPECT_FALSE(validAdKey(bad)) << "'" << bad << "'";
@@ -132,7 +132,9 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
     room.frames(1);
     EXPECT_EQ(client(room).showing(), playing);
     EXPECT_EQ(bool(room.engine().find("Ad Video")), playing);
-    if (playing) EXPECT_FLOAT_EQ(audio.masterVolume(), 0.0f) << "muted while it plays";
+    if (playing) {
+      EXPECT_FLOAT_EQ(audio.masterVolume(), 0.0f) << "muted while it plays";
+    }
 
     if (c.ending == Ending::ClosedEarly) {
       room.run(2);

@@ -1,5 +1,7 @@
 #include "platform/app/FrameDriver.h"
 
+#include "platform/app/Application.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,7 +48,9 @@ FrameClock::Frame FrameDriver::nextFrame(const FramePlan& plan) {
 
 bool FrameDriver::step() {
   if (ended_) return false;
-  if (limitReached()) {
+  // A quit asked for by the game (the menu's Quit) ends the run as a limit does.
+  const Application* app = engine_.system<Application>();
+  if (limitReached() || (app && app->quitRequested())) {
     end();
     return false;
   }

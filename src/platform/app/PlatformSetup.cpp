@@ -3,6 +3,7 @@
 #include "platform/render/Window.h"
 
 #include "platform/ads/AdClient.h"
+#include "platform/app/Application.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioDevice.h"
@@ -99,6 +100,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   };
 
   engine.addSystem<AdClient>(engine);
+  engine.addSystem<Application>();
 }
 
 }  // namespace platform
