@@ -182,7 +182,7 @@ void AdClient::openScreen() {
   placeRect(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 520});
   fill(picture, {0.16f, 0.3f, 0.55f, 1}, 40);
   ObjectRef door = engine_.createObject("Door", picture);
-  placeRect(door, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {220, 360});
+  placeRect(door, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {200, 300});
   fill(door, {0.5f, 0.32f, 0.18f, 1}, 12);
   ObjectRef title = engine_.createObject("Title", picture);
   placeRect(title, {0, 1}, {1, 1}, {0, -70}, {0, 90});
