@@ -2,12 +2,14 @@
 
 #include "controls/ButtonPointer.h"
 #include "controls/DesktopControls.h"
+#include "controls/FloatingJoysticks.h"
 #include "controls/FpsCamera.h"
 #include "controls/UICanvasControllerInput.h"
 #include "controls/UIVirtualButton.h"
 #include "controls/UIVirtualJoystick.h"
 #include "controls/UIVirtualTouchZone.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "player/PelmoraInputs.h"
@@ -15,6 +17,21 @@
 using platform::TypeRegistry;
 
 void registerControlsTypes(TypeRegistry& types) {
+  types.add<Joystick>("Joystick")
+      .field("handleRange", &Joystick::handleRange)
+      .field("deadZone", &Joystick::deadZone)
+      .field("axisOptions", &Joystick::axisOptions)
+      .field("snapX", &Joystick::snapX)
+      .field("snapY", &Joystick::snapY)
+      .field("background", &Joystick::background)
+      .field("handle", &Joystick::handle)
+      .field("baseRect", &Joystick::baseRect)
+      .field("canvas", &Joystick::canvas)
+      .field("cam", &Joystick::cam)
+      .field("input", &Joystick::input);
+  types.add<FixedJoystick>("FixedJoystick").base<Joystick>();
+  types.add<FloatingJoystick2>("FloatingJoystick2").base<Joystick>();
+  types.add<FloatingJoystick>("FloatingJoystick").base<FloatingJoystick2>();
   types.add<UIVirtualJoystick>("UIVirtualJoystick")
       .field("containerRect", &UIVirtualJoystick::containerRect)
       .field("handleRect", &UIVirtualJoystick::handleRect)

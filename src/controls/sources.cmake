@@ -2,7 +2,9 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ControlsTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ButtonPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FloatingJoysticks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FpsCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Joystick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UICanvasControllerInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualJoystick.cpp
