@@ -6,6 +6,7 @@
 #include "controls/FpsCamera.h"
 #include "controls/UICanvasControllerInput.h"
 #include "controls/UIVirtualButton.h"
+#include "controls/UIVirtualButtonGravityGun.h"
 #include "controls/UIVirtualJoystick.h"
 #include "controls/UIVirtualTouchZone.h"
 #include "platform/scene/TypeRegistry.h"
@@ -32,6 +33,16 @@ void registerControlsTypes(TypeRegistry& types) {
   types.add<FixedJoystick>("FixedJoystick").base<Joystick>();
   types.add<FloatingJoystick2>("FloatingJoystick2").base<Joystick>();
   types.add<FloatingJoystick>("FloatingJoystick").base<FloatingJoystick2>();
+  types.add<UIVirtualButtonGravityGun>("UIVirtualButtonGravityGun")
+      .field("buttonStateOutputEvent", &UIVirtualButtonGravityGun::buttonStateOutputEvent)
+      .field("buttonClickOutputEvent", &UIVirtualButtonGravityGun::buttonClickOutputEvent)
+      .field("Shoot", &UIVirtualButtonGravityGun::Shoot)
+      .field("Attract", &UIVirtualButtonGravityGun::Attract)
+      .field("_enable", &UIVirtualButtonGravityGun::_enable)
+      .field("_btn", &UIVirtualButtonGravityGun::_btn)
+      .field("_time", &UIVirtualButtonGravityGun::_time)
+      .field("_attract", &UIVirtualButtonGravityGun::_attract)
+      .op("Gun", &UIVirtualButtonGravityGun::Gun);
   types.add<UIVirtualJoystick>("UIVirtualJoystick")
       .field("containerRect", &UIVirtualJoystick::containerRect)
       .field("handleRect", &UIVirtualJoystick::handleRect)

@@ -7,6 +7,7 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Joystick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UICanvasControllerInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIVirtualButtonGravityGun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualJoystick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIVirtualTouchZone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldPress.cpp
