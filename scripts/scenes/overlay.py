@@ -43,7 +43,7 @@ HINTS = [  # one per level, a nudge first and the answer after it; level 52 has 
     "Can't stop bouncing? Use it: hop your way onto the button.",
     "Careful, that sprint is far too fast. Walk, or run in short bursts.",
     "The button is not where it used to be. Look closely at the walls.",
-    "Which way is up? The room turned over, and the button went with it.",
+    "Which way is up? The room turned over: what hung from the ceiling is a way across now.",
     "Red light, green light! While the button glows red, don't start a move or a jump.",
     "Can't see a thing? The room has not changed. Trust your memory and walk to the button.",
     "Nothing in this room will help. The menu has a red button of its own: press it, then come back.",

@@ -16,7 +16,8 @@ the vertical on level 36, so it hangs under a frame pitched -90 (its local z is 
 
 Objects that change per level are placed here; what each level does with them is the game's
 level setup. The room's shell (walls, ceiling, pit floor, lamps, sun) is the rotated `_room` and is
-symmetric under its level-25 flip, so the flip changes how the room looks, never where one walks.
+symmetric under its level-25 flip; what changes where one walks on 25 is the walkway hung under its
+ceiling (on that level only), which the flip turns into a bridge.
 """
 
 import math
@@ -89,6 +90,7 @@ WALL_EXIT_X = (DOOR_X + DOOR_WIDTH / 2, DOOR_X + DOOR_WIDTH / 2 + 2.2)  # beside
 VESTIBULE_X = (DOOR_X - 1.6, WALL_EXIT_X[1] + 0.5)
 VESTIBULE_Z = (NORTH_Z + WALL, NORTH_Z + 3.0)
 LAST_POINT_Z = (9.9, 10.3)        # level 49's line in front of the door: jump it
+FLIP_BRIDGE_X = (6.0, HALF_WIDTH)  # level 25: the bridge the flip brings down, along the east wall
 BRIDGE_BLOCK_TOP = 3.0            # levels 6 and 42 shut the bridge: higher than any jump
 
 # --- Other props ---------------------------------------------------------------------------------
@@ -222,6 +224,12 @@ def shape(parent, name, mesh, position, size, material, rotation=(0, 0, 0), shad
     o.scale = size
     o.comp("MeshRenderer", mesh=mesh, material=Asset(material), castShadows=shadows)
     return o
+
+
+def flipped(ys, zs):
+    """World y and z ranges under `_room` in its usual pose that its level-25 half turn about the
+    east-west axis carries to `ys` and `zs` (x stays)."""
+    return (2 * ROOM_PIVOT_Y - ys[1], 2 * ROOM_PIVOT_Y - ys[0]), (-zs[1], -zs[0])
 
 
 def group(parent, name, position=(0, 0, 0), rotation=(0, 0, 0), active=True, tag=None):
@@ -722,10 +730,27 @@ class Place:
             lamps.append(shape(signals, "Lamp%d" % (i + 1), "Sphere", (x, lamp, z), (0.34, 0.34, 0.34),
                                "StopRed", shadows=False))
         signals.comp("LightRepeater", _source=self.red_cap, _lamps=lamps)
-        for levels, objects in (([1], [guide]), ([3], [near]), ([6], [shut]), ([26], [signals]),
+        flip = self.build_flip_way()
+        for levels, objects in (([1], [guide]), ([3], [near]), ([6, 25], [shut]), ([26], [signals]),
+                                ([25], [flip]),                     # the way the flip brings down
                                 ([5, 34, 46], [self.strip]),        # a body left beside the button
                                 ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button
             g.comp("LevelProps", _levels=levels, _objects=objects)
+
+    def build_flip_way(self):
+        """Level 25: a walkway hung under the ceiling on posts, inside the shell, so the flip turns
+        it over into a bridge along the east wall with a step up to the button platform. The usual
+        bridge is shut on that level, so only the turned-over room leads to the button."""
+        g = group(self.room, "FlipWay")
+        east = (FLIP_BRIDGE_X[0], HALF_WIDTH)
+        box(g, "Walk", east, *flipped((FLOOR_Y - 0.5, FLOOR_Y), (PIT_SOUTH, PIT_NORTH)), "Bridge")
+        step_x = (BUTTON[0] + PLATFORM_SIDE / 2, HALF_WIDTH)
+        box(g, "Step", step_x, *flipped((FLOOR_Y, STEP_TOP), (-1.0, 1.0)), "Step")
+        for i, z in enumerate((-3.5, 3.5)):
+            ys, zs = flipped((PIT_Y, FLOOR_Y - 0.5), (z - 0.2, z + 0.2))
+            box(g, "Post%d" % (i + 1), (east[0] + 0.3, east[0] + 0.7), ys, zs, "WallTrim")
+        self.flip_way = g
+        return g
 
     # --- The player ----------------------------------------------------------------------------------
     def build_player(self):

@@ -404,6 +404,41 @@ TEST_F(Route, Levels6And42ShutTheBridgeAndTheWayLeadsOverThePit) {
   }
 }
 
+// Level 25: the flip turns the walkway hung under the ceiling into a bridge along the east wall
+// with a step up to the button, and the usual bridge is shut; on level 1 it is the other way round.
+TEST_F(Route, Level25TheFlipBringsDownAWayAndTheUsualBridgeIsShut) {
+  for (int level : {1, 25}) {
+    SCOPED_TRACE(level);
+    enter(level);
+    Vec3 s = start(), p3 = pos("Pit/Platform3"), b = button();
+    {
+      Walker w(*this, s);
+      bool usual = w.walk({{s.x, 0.0f}, {p3.x, 0.0f, true}});
+      EXPECT_EQ(usual, level == 1) << "along the bridge onto platform 3, at " << w.at().y << ", " << w.at().z;
+      if (level == 25) {
+        EXPECT_LT(w.at().z, -4.5f) << "the bridge is shut at its south end";
+      }
+    }
+    frames(2);
+    Walker w(*this, s);
+    bool across = w.walk({{7.0f, s.z}, {7.0f, -2.0f}});
+    EXPECT_EQ(across, level == 25) << "along the east wall over the pit, at " << w.at().y << ", " << w.at().z;
+    if (level != 25) continue;
+    ASSERT_TRUE(w.walk({{7.0f, 0.0f, true}})) << "up the step, at " << w.at().y;
+    EXPECT_GT(w.at().y, 0.9f);
+    EXPECT_FALSE(w.touched(mainButton()));
+    ASSERT_TRUE(w.walk({{b.x, b.z, true}})) << "onto the button platform, at " << w.at().y;
+    EXPECT_TRUE(w.touched(mainButton())) << "standing on the button";
+    EXPECT_TRUE(doorOpen()) << "the press opened the door";
+    Vec3 p4 = pos("Pit/Platform4");
+    ASSERT_TRUE(w.walk({{b.x - 0.8f, 1.0f}, {b.x - 0.8f, p4.z, true}, {b.x - 0.8f, 7.0f}, {-3.0f, 7.0f},
+                        {-3.0f, 12.8f}}))
+        << "down by platform 4 and through the door";
+    EXPECT_TRUE(w.touched("Finish"));
+    EXPECT_FALSE(w.touched("death"));
+  }
+}
+
 TEST_F(Route, Level43TheWayRoundThePlatformWall) {
   enter(43);
   Vec3 s = start(), b = button(), p3 = pos("Pit/Platform3"), p4 = pos("Pit/Platform4");
