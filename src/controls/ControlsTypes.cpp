@@ -1,14 +1,18 @@
 #include "controls/ControlsTypes.h"
 
 #include "controls/ButtonPointer.h"
+#include "controls/CameraScript.h"
 #include "controls/DesktopControls.h"
 #include "controls/FloatingJoysticks.h"
 #include "controls/FpsCamera.h"
+#include "controls/FreelookCamera.h"
 #include "controls/UICanvasControllerInput.h"
 #include "controls/UIVirtualButton.h"
 #include "controls/UIVirtualButtonGravityGun.h"
 #include "controls/UIVirtualJoystick.h"
 #include "controls/UIVirtualTouchZone.h"
+#include "controls/rotateCamera.h"
+#include "controls/sliderZoom.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -43,6 +47,24 @@ void registerControlsTypes(TypeRegistry& types) {
       .field("_time", &UIVirtualButtonGravityGun::_time)
       .field("_attract", &UIVirtualButtonGravityGun::_attract)
       .op("Gun", &UIVirtualButtonGravityGun::Gun);
+  types.add<CameraScript>("CameraScript")
+      .field("variableJoystick", &CameraScript::variableJoystick)
+      .field("cam", &CameraScript::cam);
+  types.add<sliderZoom>("sliderZoom").field("zoomAMT", &sliderZoom::zoomAMT).op("sliderZoomInOut", &sliderZoom::sliderZoomInOut);
+  types.add<FreelookCamera>("FreelookCamera")
+      .field("Speed", &FreelookCamera::Speed)
+      .field("EnableBoostSpeed", &FreelookCamera::EnableBoostSpeed)
+      .field("BoostSpeed", &FreelookCamera::BoostSpeed)
+      .field("BoostKey", &FreelookCamera::BoostKey)
+      .field("IsEnabled", &FreelookCamera::IsEnabled)
+      .field("LockCursor", &FreelookCamera::LockCursor)
+      .field("ToggleKey", &FreelookCamera::ToggleKey)
+      .op("EnableNoClip", &FreelookCamera::EnableNoClip)
+      .op("DisableNoClip", &FreelookCamera::DisableNoClip);
+  types.add<rotateCamera>("rotateCamera")
+      .field("cam", &rotateCamera::cam)
+      .field("variableJoystick", &rotateCamera::variableJoystick)
+      .field("rotSpeed", &rotateCamera::rotSpeed);
   types.add<UIVirtualJoystick>("UIVirtualJoystick")
       .field("containerRect", &UIVirtualJoystick::containerRect)
       .field("handleRect", &UIVirtualJoystick::handleRect)
