@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "player/PelmoraInputs.h"
 #include "player/PlayerController.h"
+#include "state/SceneContract.h"
 
 namespace {
 
@@ -180,6 +181,71 @@ TEST_P(Search, EachWayWorksOnItsOwnLevel) {
       else EXPECT_TRUE(after.doorOpen);
     }
   }
+}
+
+/// What a plain step onto the button's spot on the platform does, by the level's rule.
+enum class Step {
+  Opens,    ///< the button rule holds (or is the trick): the door opens
+  Closes,   ///< level 8: the open door shuts
+  Nothing,  ///< the step alone is not the way: the door stays as it is and the level goes on
+};
+
+Step stepRule(int level) {
+  switch (level) {
+    case 1: case 4: case 6: case 9: case 10: case 14: case 15: case 19: case 20: case 22: case 23: case 25:
+    case 26: case 27: case 36: case 38: case 39: case 41: case 42: case 43: case 49: case 50: case 51:
+      return Step::Opens;
+    case 8:
+      return Step::Closes;
+    // Their own rule: a tap, a body, the menu, a count, another exit, more presses or a longer stay
+    // (2, 7, 21, 33, 34, 44, 46), or the button is elsewhere (24, 47) or gone (40); 37 and 52 open
+    // the door without it.
+    case 2: case 3: case 5: case 7: case 11: case 12: case 13: case 16: case 17: case 18: case 21: case 24:
+    case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 37: case 40: case 44:
+    case 45: case 46: case 47: case 48: case 52:
+      return Step::Nothing;
+  }
+  ADD_FAILURE() << "no rule written for level " << level;
+  return Step::Nothing;
+}
+
+/// Where the door leaf is, whatever the flag says (level 8 opens it without the flag).
+bool leafOpen() {
+  return glm::length(Core::I->_door->transform().localPosition() - room::kDoorRest) > 1.0f;
+}
+
+TEST_P(Search, APlainStepOnTheButtonDoesWhatTheLevelsRuleSays) {
+  const int level = GetParam();
+  // Onto the middle of the button platform, where the button rests on most levels; a second on
+  // it, then back to the start. A player who does nothing is watched at the same moments.
+  constexpr float kOnIt = 1.1f;
+  enter();
+  run(kOnIt);
+  const bool idleThen = Core::I->_doorOpen;
+  const Outcome idle = finish();
+  const bool idleLeaf = leafOpen();
+  enter();
+  put(at("PlatformPivot") + Vec3(0, 0.05f, 0));
+  run(kOnIt - 0.1f);
+  const bool openOnIt = Core::I->_doorOpen;
+  put(kStart);
+  const Outcome after = finish();
+  EXPECT_EQ(after.level, level) << "a step alone finishes the level";
+  switch (stepRule(level)) {
+    case Step::Opens:
+      EXPECT_FALSE(idleThen) << "the door is open without the step";
+      EXPECT_TRUE(openOnIt) << "the step does not open the door";
+      break;
+    case Step::Closes:
+      EXPECT_TRUE(idleLeaf) << "the door does not open by itself";
+      EXPECT_FALSE(leafOpen()) << "the step does not shut the door";
+      break;
+    case Step::Nothing:
+      EXPECT_EQ(openOnIt, idleThen) << (openOnIt ? "the step opens the door" : "the step shuts it");
+      EXPECT_EQ(after.doorOpen, idle.doorOpen) << (after.doorOpen ? "the step opens the door" : "the step shuts it");
+      break;
+  }
+  EXPECT_EQ(joined(complaints()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Search, ::testing::Range(1, 53),
