@@ -92,11 +92,13 @@ def main():
     import checks
     import menu
     import place
+    import playground
     import puzzle
 
     place_scene, layout = place.build()
     checks.run(layout)
-    outputs = {"place.json": place_scene, "menu.json": menu.build(), "puzzle.json": puzzle.build()}
+    outputs = {"place.json": place_scene, "menu.json": menu.build(), "puzzle.json": puzzle.build(),
+               "playground.json": playground.build()}
 
     texts, errors, notes = scene_texts(outputs, registry, NOT_REGISTERED_YET)
     for line in notes:

@@ -119,7 +119,8 @@ def build():
     extras.comp("ActiveToggle")
     box = image(extras, "Panel", CENTRE, (0, 0), (900, 520), PANEL, pivot=CENTRE, corner=30)
     label(box, "Title", "Extras", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
-    for i, (name, text, scene) in enumerate((("Puzzle", "Picture puzzle", "Puzzle"),)):
+    for i, (name, text, scene) in enumerate((("Puzzle", "Picture puzzle", "Puzzle"),
+                                             ("Playground", "Playground", "Playground"))):
         entry = button(box, name, text, (0.5, 1), (0, -150 - i * 130), (560, 110), [], color=ACCENT)
         entry.comp("SceneLink", scene=scene)
         entry.get("Button").fields["onClick"] = clicks(Listener(entry, "SceneLink", "Load"))

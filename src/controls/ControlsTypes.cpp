@@ -6,6 +6,7 @@
 #include "controls/FloatingJoysticks.h"
 #include "controls/FpsCamera.h"
 #include "controls/FreelookCamera.h"
+#include "controls/GravityGunGrab.h"
 #include "controls/UICanvasControllerInput.h"
 #include "controls/UIVirtualButton.h"
 #include "controls/UIVirtualButtonGravityGun.h"
@@ -61,6 +62,13 @@ void registerControlsTypes(TypeRegistry& types) {
       .field("ToggleKey", &FreelookCamera::ToggleKey)
       .op("EnableNoClip", &FreelookCamera::EnableNoClip)
       .op("DisableNoClip", &FreelookCamera::DisableNoClip);
+  types.add<GravityGunGrab>("GravityGunGrab")
+      .field("cam", &GravityGunGrab::cam)
+      .field("holdDistance", &GravityGunGrab::holdDistance)
+      .field("reach", &GravityGunGrab::reach)
+      .field("shootSpeed", &GravityGunGrab::shootSpeed)
+      .op("SetAttract", &GravityGunGrab::SetAttract)
+      .op("Shoot", &GravityGunGrab::Shoot);
   types.add<rotateCamera>("rotateCamera")
       .field("cam", &rotateCamera::cam)
       .field("variableJoystick", &rotateCamera::variableJoystick)

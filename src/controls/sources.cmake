@@ -3,6 +3,7 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ButtonPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CameraScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreelookCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GravityGunGrab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rotateCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sliderZoom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopControls.cpp
