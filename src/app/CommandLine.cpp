@@ -10,6 +10,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/script/NumberText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,7 +32,7 @@ CLI::Validator numberIn(T lo, T hi) {
         std::string_view digits = text;
         if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
         double value = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        auto [end, ec] = platform::fromChars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || ec == std::errc::invalid_argument || end != digits.end() ||
             (ec == std::errc() && !std::isfinite(value)))
           return "'" + text + "' is not a number";

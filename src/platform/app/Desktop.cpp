@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputTranslator.h"
@@ -113,20 +119,38 @@ void WindowHost::endRun() {
 
 Pacing windowPacing(const Window& window, int targetFps) {
   Pacing pacing;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame when it paints; the page must never block in between.
+  (void)window;
+  (void)targetFps;
+  pacing.idleSeconds = 0;
+#else
   if (!window.vsyncActive()) pacing.minFrameSeconds = 1.0 / double(targetFps > 0 ? targetFps : 60);
+#endif
   pacing.recordedInRealTime = true;
   return pacing;
 }
 
 int runDesktop(Engine& engine, Window& window, const DesktopOptions& options,
                std::initializer_list<FrameClient*> clients) {
-  WindowHost host(engine, window, options);
-  FrameDriver driver(engine, FrameTime::realTime(), {options.frames, options.seconds},
-                     windowPacing(window, options.targetFps));
-  driver.add(host);
-  for (FrameClient* client : clients) driver.add(*client);
-  driver.run();
-  return host.screenshotFailed() ? 1 : 0;
+  auto host = std::make_unique<WindowHost>(engine, window, options);
+  auto driver = std::make_unique<FrameDriver>(engine, FrameTime::realTime(), FrameLimits{options.frames, options.seconds},
+                                              windowPacing(window, options.targetFps));
+  driver->add(*host);
+  for (FrameClient* client : clients) driver->add(*client);
+#ifdef __EMSCRIPTEN__
+  // The page outlives main(): the loop's parts stay for as long as the browser calls frames.
+  host.release();
+  emscripten_set_main_loop_arg(
+      [](void* loop) {
+        if (!static_cast<FrameDriver*>(loop)->step()) emscripten_cancel_main_loop();
+      },
+      driver.release(), 0, true);
+  return 0;
+#else
+  driver->run();
+  return host->screenshotFailed() ? 1 : 0;
+#endif
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the renderer: includes the GL loader, so never include it from a public header.
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace platform {
 

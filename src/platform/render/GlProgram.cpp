@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/ShaderPreamble.h"
+
 namespace platform {
 namespace {
 
@@ -30,8 +32,9 @@ GlObject compile(GLenum stage, const std::string& source) {
 
 GlProgram::GlProgram(const std::string& vertexSource, const std::string& fragmentSource)
     : program_(GlObject::create(GlObject::Kind::Program)) {
-  const GlObject vs = compile(GL_VERTEX_SHADER, vertexSource);
-  const GlObject fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  const std::string preamble = currentShaderPreamble();
+  const GlObject vs = compile(GL_VERTEX_SHADER, preamble + vertexSource);
+  const GlObject fs = compile(GL_FRAGMENT_SHADER, preamble + fragmentSource);
   glAttachShader(program_.id(), vs.id());
   glAttachShader(program_.id(), fs.id());
   glLinkProgram(program_.id());

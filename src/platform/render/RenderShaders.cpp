@@ -3,10 +3,8 @@
 namespace platform {
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
-
 std::string defines(const ShaderVariant& v) {
-  std::string d = kVersion;
+  std::string d;
   if (v.shadows) d += "#define SHADOWS 1\n";
   if (v.checker) d += "#define CHECKER 1\n";
   if (v.fog) {
@@ -124,7 +122,7 @@ void main() {}
 
 std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kLitVertex; }
 std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kLitFragment; }
-std::string RenderShaders::depthVertex() { return std::string(kVersion) + kDepthVertex; }
-std::string RenderShaders::depthFragment() { return std::string(kVersion) + kDepthFragment; }
+std::string RenderShaders::depthVertex() { return kDepthVertex; }
+std::string RenderShaders::depthFragment() { return kDepthFragment; }
 
 }  // namespace platform

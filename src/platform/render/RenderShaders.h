@@ -19,7 +19,8 @@ struct ShaderVariant {
   static constexpr int kCount = 16;
 };
 
-/// GLSL sources of the renderer's programs (GL 3.3 core; the bodies keep to what GLES 3 has).
+/// GLSL sources of the renderer's programs without their version line, which GlProgram puts
+/// first for the context (GLSL 330 core or ES 300); the bodies keep to what both have.
 class RenderShaders {
  public:
   static std::string litVertex(const ShaderVariant& variant);

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <cstring>
 
@@ -36,9 +36,14 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     throw WindowError(std::string("cannot start SDL video: ") + SDL_GetError());
   impl_->videoInitialised = true;
 
+#ifdef __EMSCRIPTEN__
+  const bool es = true;
+#else
+  const bool es = options.glEs;
+#endif
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -64,13 +69,16 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   if (!impl_->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
 
   impl_->context = SDL_GL_CreateContext(impl_->window);
+  const std::string wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   if (!impl_->context)
-    throw WindowError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    throw WindowError("cannot create an " + wanted + " context: " + SDL_GetError());
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  if (epoxy_gl_version() < 33)
-    throw WindowError("OpenGL 3.3 is needed, the driver offers " +
+#ifndef __EMSCRIPTEN__
+  if (epoxy_gl_version() < (es ? 30 : 33))
+    throw WindowError(wanted + " is needed, the driver offers " +
                       std::to_string(epoxy_gl_version() / 10) + "." +
                       std::to_string(epoxy_gl_version() % 10));
+#endif
 
   // The offscreen driver accepts a swap interval but has no display to wait for: its swaps
   // return at once, so the loop must pace itself there.
@@ -105,6 +113,11 @@ bool Window::fullscreen() const {
 bool Window::vsyncActive() const { return impl_->vsync; }
 
 void Window::swap() {
+#ifdef __EMSCRIPTEN__
+  // WebGL allows no wait on a fence from the page, and the browser queues no frames of its own
+  // behind the one it shows.
+  SDL_GL_SwapWindow(impl_->window);
+#else
   // At most one frame queued behind the one being swapped: a driver whose swap does not block
   // (offscreen, some software ones) would otherwise let the commands and buffers of every frame
   // pile up unexecuted.
@@ -114,6 +127,7 @@ void Window::swap() {
   }
   SDL_GL_SwapWindow(impl_->window);
   impl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 std::string Window::glRenderer() const {

@@ -10,7 +10,7 @@ struct SDL_Window;
 
 namespace platform {
 
-/// Raised when no window or no OpenGL 3.3 core context can be made; the message says why.
+/// Raised when no window or no OpenGL 3.3 core (GL ES 3.0) context can be made; the message says why.
 class WindowError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -25,9 +25,10 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;        ///< ask for a synchronised swap; not every driver honours it
   bool hidden = false;      ///< for tests and benchmarks: never shown
+  bool glEs = false;        ///< a GL ES 3.0 context instead (the only kind in a browser)
 };
 
-/// The SDL window and its OpenGL 3.3 core context (current on the creating thread). Works
+/// The SDL window and its OpenGL 3.3 core (or GL ES 3.0) context (current on the creating thread). Works
 /// under a real display, under Xvfb and with SDL_VIDEODRIVER=offscreen (no display at all).
 class Window {
  public:

@@ -13,6 +13,7 @@ target_sources(platform PRIVATE
   render/RenderScale.cpp
   render/RenderSettings.cpp
   render/RenderShaders.cpp
+  render/ShaderPreamble.cpp
   render/RenderSystem.cpp
   render/RenderTypes.cpp
   render/Renderer.cpp

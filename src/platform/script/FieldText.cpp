@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Engine.h"
+#include "platform/script/NumberText.h"
 
 namespace platform {
 namespace {
@@ -131,7 +132,7 @@ std::string_view compareOpText(CompareOp op) { return kOps[size_t(op)]; }
 std::optional<double> FieldText::toNumber(std::string_view text) {
   if (!stripPlus(text)) return std::nullopt;
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = fromChars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -146,13 +147,13 @@ std::optional<long long> FieldText::toWhole(std::string_view text) {
 
 std::string FieldText::number(double value) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = toChars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::string("nan");
 }
 
 std::string FieldText::number(float value) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = toChars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::string("nan");
 }
 

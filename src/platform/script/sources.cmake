@@ -1,6 +1,7 @@
 target_sources(platform PRIVATE
   script/FieldText.cpp
   script/InputText.cpp
+  script/NumberText.cpp
   script/ScriptParser.cpp
   script/ScriptLineReader.cpp
   script/ScriptCommandParser.cpp

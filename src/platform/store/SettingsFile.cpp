@@ -16,6 +16,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's file system has no renameat2: it answers as a file system without the flag
+// does, so moving a file aside takes the checked plain rename.
+#define RENAME_NOREPLACE 1
+static int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+
 namespace platform::settings_file {
 namespace {
 
@@ -218,6 +230,11 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
   if (dir.get() < 0) return errnoText(("cannot open " + folder.string()).c_str());
   if (::fsync(dir.get()) != 0 && errno != EINVAL)
     return errnoText(("cannot sync " + folder.string()).c_str());
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder is memory over the page's IndexedDB: a closed tab keeps only what
+  // was copied there.
+  EM_ASM(FS.syncfs(false, function(e) { if (e) console.error("settings: cannot keep the saved file: " + e); }););
+#endif
   return {};
 }
 

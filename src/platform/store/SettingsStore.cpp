@@ -3,7 +3,6 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsFile.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -22,9 +21,10 @@ constexpr double kClockSlack = 1e-9;
 bool sameValue(const SettingsStore::Value& a, const SettingsStore::Value& b) {
   if (a.index() != b.index()) return false;
   if (const auto* i = std::get_if<std::int32_t>(&a)) return *i == std::get<std::int32_t>(b);
-  // Bitwise, so that 0.0 and -0.0 count as different values.
-  return std::bit_cast<std::uint32_t>(std::get<float>(a)) ==
-         std::bit_cast<std::uint32_t>(std::get<float>(b));
+  // Bitwise, so that 0.0 and -0.0 count as different values. The builtin, as the browser
+  // build's library has no std::bit_cast.
+  return __builtin_bit_cast(std::uint32_t, std::get<float>(a)) ==
+         __builtin_bit_cast(std::uint32_t, std::get<float>(b));
 }
 
 }  // namespace

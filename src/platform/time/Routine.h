@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/time/Coroutine.h"
 #include <exception>
 #include <utility>
 

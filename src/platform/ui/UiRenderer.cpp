@@ -6,7 +6,8 @@
 #include <string>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
+#include "platform/render/ShaderPreamble.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/UiImage.h"
@@ -18,7 +19,7 @@ namespace platform {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -44,7 +45,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
 flat in vec2 vHalf;
@@ -67,9 +68,11 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
+unsigned compile(GLenum kind, const char* body) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string source = currentShaderPreamble() + body;
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

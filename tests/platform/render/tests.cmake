@@ -7,4 +7,5 @@ doors_test(render_tests
 # Through a real GL context (offscreen driver).
 doors_test(render_gl_tests
   platform/render/OffscreenRenderTest.cpp
+  platform/render/ShaderDialectTest.cpp
   support/GlDriverLeaks.cpp)
