@@ -18,6 +18,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/script/Automation.h"
+#include "platform/script/PageQuery.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+#ifdef __EMSCRIPTEN__
+  platform::servePageQueries(engine, gameVocabulary());
+#endif
   platform::DesktopOptions desktop;
   desktop.targetFps = run.fps;
   desktop.frames = run.frames;

@@ -2,7 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#include "platform/audio/AlExt.h"
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -22,12 +22,14 @@ void quietAudioLibraries() {
   if (done || logVerbose()) return;
   done = true;
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
   // OpenAL loads libasound by name at run time; the error handler belongs to that one copy.
   if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
   }
+#endif
 }
 
 // One place to set the listener-wide state both kinds of device share.

@@ -3,7 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <AL/al.h>
-#include <AL/alext.h>
+#include "platform/audio/AlExt.h"
 
 #include <algorithm>
 #include <cmath>

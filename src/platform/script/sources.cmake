@@ -12,5 +12,6 @@ target_sources(platform PRIVATE
   script/ScriptRunner.cpp
   script/ScriptFrames.cpp
   script/SessionRecorder.cpp
+  script/PageQuery.cpp
   script/PlatformHooks.cpp
   script/Automation.cpp)
