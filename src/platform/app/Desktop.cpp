@@ -143,7 +143,12 @@ int runDesktop(Engine& engine, Window& window, const DesktopOptions& options,
   host.release();
   emscripten_set_main_loop_arg(
       [](void* loop) {
-        if (!static_cast<FrameDriver*>(loop)->step()) emscripten_cancel_main_loop();
+        // A failure that leaves a frame would otherwise stop the browser's loop for good.
+        try {
+          if (!static_cast<FrameDriver*>(loop)->step()) emscripten_cancel_main_loop();
+        } catch (const std::exception& e) {
+          logLine(std::string("frame: ") + e.what());
+        }
       },
       driver.release(), 0, true);
   return 0;

@@ -19,6 +19,9 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::warmUp(Engine& engine) {
   warmed_ = true;
   if (!device_.hasOutput()) return;  // headless: a clip is made when something plays it
+#ifdef __EMSCRIPTEN__
+  return;  // a page has one thread: there too each clip is made when it first plays
+#endif
   std::vector<ClipPtr> clips;
   for (ClipPtr& clip : engine.assets().all<AudioClip>())
     if (!clip->prepared()) clips.push_back(std::move(clip));
