@@ -135,6 +135,7 @@ async function playLevelOne(g) {
   await g.tap(...playButton);
   await g.waitFor('scene == Place', 20);
   await sleep(600);
+  await g.pixel('level1-start', 0, 0);
   const hold = async (key, ms) => { await k.down(key); await sleep(ms); await k.up(key); };
   await hold('w', 1850);
   await k.down('d');
@@ -144,11 +145,12 @@ async function playLevelOne(g) {
   await sleep(400);
   await k.up('d');
   await sleep(300);
+  await g.pixel('level1-button', 0, 0);
   await g.waitFor('door open', 3);
   await hold('w', 1750);
   await hold('a', 1600);
   await k.down('w');
-  await g.waitFor('level == 2', 6).finally(() => k.up('w'));
+  await g.waitFor('level == 2', 6).finally(async () => { await k.up('w'); await g.pixel('level1-end', 0, 0); });
 }
 
 const server = await serve(buildDir);

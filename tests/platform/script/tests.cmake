@@ -2,6 +2,7 @@ doors_test(script_tests
   platform/script/ScriptParserTest.cpp
   platform/script/FieldTextTest.cpp
   platform/script/NumberTextTest.cpp
+  platform/script/PageQueryTest.cpp
   platform/script/ScriptRunnerTest.cpp
   platform/script/ScriptHooksTest.cpp
   platform/script/SessionRecorderTest.cpp)
