@@ -17,6 +17,9 @@ constexpr float kLateSeconds = 1.0f;
 
 bool frozen(const Core& core) { return core._currentLevel == 41 && core._count == 0; }
 bool redLight(const Core& core) { return core._currentLevel == 26 && core._count == 0; }
+// Delayed calls are never cancelled, so one given before the latest level setup must not reach
+// the level that setup made.
+bool stale(int setup) { return !Core::I || Core::I->_setups != setup; }
 
 }  // namespace
 
@@ -26,7 +29,7 @@ void UICanvasControllerInput::VirtualMoveInput(Vec2 d) {
     pelmoraInputs->move = Vec2(0.0f);
     return;
   }
-  if (core._currentLevel == 19) startRoutine(MovePing(d));
+  if (core._currentLevel == 19) startRoutine(MovePing(d, core._setups));
   else pelmoraInputs->move = d;
   // A zero vector is standing still, not moving: releasing the stick on red is safe.
   if (redLight(core) && glm::dot(d, d) >= 1e-10f) core._playerControl->Dead();
@@ -37,20 +40,22 @@ void UICanvasControllerInput::VirtualLookInput(Vec2 d) { pelmoraInputs->look = d
 void UICanvasControllerInput::VirtualJumpInput(bool s) {
   Core& core = *Core::I;
   if (frozen(core)) return;
-  if (core._currentLevel == 19) startRoutine(JumpPing(s));
+  if (core._currentLevel == 19) startRoutine(JumpPing(s, core._setups));
   else pelmoraInputs->JumpInput(s);
   if (redLight(core)) core._playerControl->Dead();
 }
 
 void UICanvasControllerInput::VirtualSprintInput(bool s) { pelmoraInputs->sprint = s; }
 
-Routine UICanvasControllerInput::MovePing(Vec2 move) {
+Routine UICanvasControllerInput::MovePing(Vec2 move, int setup) {
   co_await WaitSeconds{kLateSeconds};
+  if (stale(setup)) co_return;
   pelmoraInputs->move = move;
 }
 
-Routine UICanvasControllerInput::JumpPing(bool jump) {
+Routine UICanvasControllerInput::JumpPing(bool jump, int setup) {
   co_await WaitSeconds{kLateSeconds};
+  if (stale(setup)) co_return;
   pelmoraInputs->JumpInput(jump);
 }
 

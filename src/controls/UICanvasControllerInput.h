@@ -33,8 +33,10 @@ class UICanvasControllerInput : public platform::Component {
   void update() override;
 
  private:
-  platform::Routine MovePing(platform::Vec2 move);
-  platform::Routine JumpPing(bool jump);
+  /// Level 19's late inputs; `setup` is Core's setup count when the input was given, and an
+  /// input from before a later setup is dropped.
+  platform::Routine MovePing(platform::Vec2 move, int setup);
+  platform::Routine JumpPing(bool jump, int setup);
 
   /// An axis was deflected in an earlier frame and has not been fed back to rest yet.
   bool axesDeflected_ = false;

@@ -68,6 +68,8 @@ class Core : public platform::Component {
   int _currentLevel = 1;
   /// The shared level counter; its meaning depends on the level. 0 after every level setup.
   int _count = 0;
+  /// Level setups so far; input held back for later can tell it was given before the latest one.
+  int _setups = 0;
   /// The room's main button.
   platform::Ref<ButtonTrigger> _btn;
   platform::Ref<platform::Camera> _mainCamera;

@@ -38,6 +38,8 @@ void setPose(ObjectRef object, const LocalPose& pose) {
 }  // namespace
 
 void Core::Reset() {
+  // Counted first: a setup stopped by a missing reference still ends the level before it.
+  ++_setups;
   resetBase();
   resetLevelCase();
   resetClosing();
@@ -74,8 +76,10 @@ void Core::resetBase() {
   doorClips().setClip(_doorOpenClip);
   _btnPlatform->transform().setLocalRotation(kNoRotation);
   _redBtn->material = _btnMat.at(0);
-  // A jump held at the finish does not carry into the next level.
+  // A jump or a walk held at the finish does not carry into the next level (keys and the pad
+  // are fed again on the next frame).
   _playerControl->_inputs->jump = false;
+  _playerControl->_inputs->move = Vec2(0.0f);
 
   _wallUp->setIsKinematic(true);
   _wallUp->transform().setLocalPosition(room::kLooseWallRest);

@@ -61,6 +61,98 @@ TEST(Bridge, SprintCheckFeedsOneZeroMoveThroughTheLevelRules) {
   }
 }
 
+void key(Room& room, bool down) {
+  room.engine().system<Input>()->post(down ? InputEvent::keyDown(Key::W) : InputEvent::keyUp(Key::W));
+}
+
+/// Level 19 with W held long enough for its late walk to have arrived.
+void walkingLateOn19(Room& room) {
+  room.enter(19);
+  room.run(0.3);
+  key(room, true);
+  room.run(1.5);
+  ASSERT_EQ(inputs(room).move, Vec2(0.0f, 1.0f));
+}
+
+TEST(Bridge, Level19KeepsItsSecondLateWithinTheLevel) {
+  Room room;
+  room.enter(19);
+  room.run(0.3);
+  // A restart in place is a setup too; what is given after it is still a second late.
+  room.enter(19);
+  key(room, true);
+  room.run(0.5);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f));
+  room.run(0.6);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f, 1.0f));
+  key(room, false);
+  room.run(0.9);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f, 1.0f)) << "the stop comes a second late too";
+  room.run(0.2);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f));
+  bridge(room).VirtualJumpInput(true);
+  room.run(0.9);
+  EXPECT_FALSE(inputs(room).jump);
+  room.run(0.2);
+  EXPECT_TRUE(inputs(room).jump);
+}
+
+TEST(Bridge, AKeyHeldAcrossTheFinishOf19DoesNotWalkThePlayerIn20) {
+  Room room;
+  walkingLateOn19(room);
+  room.player().Finish();
+  ASSERT_EQ(room.core()._currentLevel, 20);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f)) << "the walk of 19 stops at the setup";
+  key(room, false);
+  room.frames(1);
+  const Vec3 start = room.player().transform().position();
+  room.run(1.2);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f)) << "the late walk of 19 arrived in 20";
+  const Vec3 now = room.player().transform().position();
+  EXPECT_LT(glm::length(Vec2(now.x - start.x, now.z - start.z)), 0.01f);
+}
+
+TEST(Bridge, AReleaseDelayedFromBeforeASetupDoesNotArriveInTheNewLevel) {
+  for (int next : {19, 20}) {
+    SCOPED_TRACE("setup of level " + std::to_string(next));
+    Room room;
+    walkingLateOn19(room);
+    bridge(room).VirtualJumpInput(true);
+    room.run(1.1);
+    ASSERT_TRUE(inputs(room).jump);
+    // Both let go half a second before the setup; their late releases are still on the way.
+    key(room, false);
+    bridge(room).VirtualJumpInput(false);
+    room.run(0.5);
+    if (next == 19) room.enter(19);
+    else room.player().Finish();
+    ASSERT_EQ(room.core()._currentLevel, next);
+    // The new level's own input, given straight to the state so that only a late one changes it.
+    const Vec2 held{0.4f, 0.6f};
+    inputs(room).move = held;
+    inputs(room).JumpInput(true);
+    room.run(0.8);
+    EXPECT_EQ(inputs(room).move, held) << "the stop of before the setup arrived";
+    EXPECT_TRUE(inputs(room).jump) << "the jump release of before the setup arrived";
+  }
+}
+
+TEST(Bridge, AKeyHeldWhen19StartsDoesNotCarryItsWalkIn) {
+  Room room;
+  room.enter(18);
+  room.run(0.3);
+  key(room, true);
+  room.run(0.3);
+  ASSERT_EQ(inputs(room).move, Vec2(0.0f, 1.0f));
+  room.player().Finish();
+  ASSERT_EQ(room.core()._currentLevel, 19);
+  key(room, false);
+  room.frames(1);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f)) << "the walk of 18 goes on until its late stop";
+  room.run(1.2);
+  EXPECT_EQ(inputs(room).move, Vec2(0.0f));
+}
+
 TEST(Bridge, WithoutAnInputStateTheFrameStepDoesNothing) {
   Room room;
   room.run(0.3);
