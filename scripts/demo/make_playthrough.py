@@ -28,17 +28,8 @@ WALKS = os.path.join(ROOT, "tests", "walkthroughs")
 OUT = os.path.join(ROOT, "assets", "demo", "playthrough.script")
 LEVELS = range(1, 53)
 LUCKY_LEVEL = 51
-FAILED_ROLLS = 2
+FAILED_ROLLS = 9
 SETTLE = "wait 0.6"  # what each walkthrough waits once its level scene is in
-# Level 19 gives moves a second late, so the release of the key held into its finish zone comes a second into
-# it and walks the player off the start; the playthrough restarts it first, from the settings panel.
-RESTART_ON_ARRIVAL = {19}
-RESTART = """# The key held at the last finish walks on for a second here: start the level again.
-wait 1.2
-click-ui "Player UI/HUD/Options"
-wait 0.2
-click-ui "Player UI/SettingsPanel/Restart"
-wait 0.3"""
 
 HEADER = """# app: game
 # The whole game from a new save: every level played from its walkthrough, one line per level with the game time
@@ -97,8 +88,6 @@ def build(failed_rolls=FAILED_ROLLS):
         if level == LUCKY_LEVEL:
             play = rolls(path, play, failed_rolls)
         out.extend(about)
-        if level in RESTART_ON_ARRIVAL:
-            out.append(RESTART)
         out.append(SETTLE)
         out.extend(play)
         out.append("echo level %d done, game time {time} s" % level)
