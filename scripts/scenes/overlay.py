@@ -197,6 +197,9 @@ def build(scene, place):
     # The stick measures from its base's centre (its pivot), so the base is placed by its centre,
     # its edge 70 units in from the corner. Its output reaches 1 at 0.4 of its width from the
     # centre; the knob then stops with its edge on the rim (joystickRange).
+    # The floating stick's zone, the lower left of the screen: it takes presses only while the
+    # "Floating stick" option is on, and hands them to the stick, whose base then jumps there.
+    zone = image(controls, "StickZone", BOTTOM_LEFT, (0, 0), (900, 760), CLEAR, taps=False)
     base, knob_size = 340, 150
     stick = image(controls, "Joystick", BOTTOM_LEFT, (70 + base / 2, 70 + base / 2), (base, base), (1, 1, 1, 0.08),
                   pivot=CENTRE, corner=base / 2)
@@ -208,6 +211,8 @@ def build(scene, place):
                magnitudeMultiplier=1.0, invertXOutputValue=False, invertYOutputValue=False, _joystick=resting,
                _move=True, joystickOutputEvent=[Listener(me, "UICanvasControllerInput", "VirtualMoveInput")])
     ui.joystick, ui.joystick_image = stick, resting
+    stick.get("UIVirtualJoystick").fields["floating"] = False
+    zone.comp("StickZone", _stick=stick)
 
     jump = image(controls, "Jump", BOTTOM_RIGHT, (-70, 80), (220, 220), (1, 1, 1, 0.22), corner=110)
     label(jump, "Label", "JUMP", 40)
@@ -282,7 +287,7 @@ def build(scene, place):
     close_hint = button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110),
                         [Listener(me, "PlayerUI", "HintClose")])
 
-    settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 860), PANEL, pivot=CENTRE, corner=30,
+    settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 990), PANEL, pivot=CENTRE, corner=30,
                      active=False)
     settings.comp("ActiveToggle")
     label(settings, "Title", "Settings", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
@@ -315,6 +320,11 @@ def build(scene, place):
                           [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False),
                            Listener(me, "ControlsCard", "Show")])
     controls_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
+    floating = button(settings, "FloatingStick", "Floating stick off", (0.5, 1), (0, -635), (720, 110), [])
+    floating.get("RectTransform").fields["pivot"] = (0.5, 0.5)
+    # The option lives on the zone, which is always active, so the stored choice applies at start.
+    floating.get("Button").fields["onClick"] = [Listener(zone, "FloatingStickOption", "Toggle")]
+    zone.comp("FloatingStickOption", _stick=stick, _zone=zone, _label=floating.children[0])
     button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
     button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])
     button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110), [Listener(me, "PlayerUI", "CameraThird")])

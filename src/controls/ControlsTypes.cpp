@@ -4,6 +4,7 @@
 #include "controls/CameraScript.h"
 #include "controls/DesktopControls.h"
 #include "controls/FloatingJoysticks.h"
+#include "controls/FloatingStickOption.h"
 #include "controls/FpsCamera.h"
 #include "controls/FreelookCamera.h"
 #include "controls/GravityGunGrab.h"
@@ -16,6 +17,7 @@
 #include "controls/sliderZoom.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "player/PelmoraInputs.h"
@@ -62,6 +64,12 @@ void registerControlsTypes(TypeRegistry& types) {
       .field("ToggleKey", &FreelookCamera::ToggleKey)
       .op("EnableNoClip", &FreelookCamera::EnableNoClip)
       .op("DisableNoClip", &FreelookCamera::DisableNoClip);
+  types.add<FloatingStickOption>("FloatingStickOption")
+      .field("_stick", &FloatingStickOption::_stick)
+      .field("_zone", &FloatingStickOption::_zone)
+      .field("_label", &FloatingStickOption::_label)
+      .op("Toggle", &FloatingStickOption::Toggle);
+  types.add<StickZone>("StickZone").field("_stick", &StickZone::_stick);
   types.add<GravityGunGrab>("GravityGunGrab")
       .field("cam", &GravityGunGrab::cam)
       .field("holdDistance", &GravityGunGrab::holdDistance)
@@ -82,6 +90,7 @@ void registerControlsTypes(TypeRegistry& types) {
       .field("invertYOutputValue", &UIVirtualJoystick::invertYOutputValue)
       .field("_joystick", &UIVirtualJoystick::_joystick)
       .field("_move", &UIVirtualJoystick::_move)
+      .field("floating", &UIVirtualJoystick::floating)
       .field("joystickOutputEvent", &UIVirtualJoystick::joystickOutputEvent);
   types.add<UIVirtualButton>("UIVirtualButton")
       .field("buttonStateOutputEvent", &UIVirtualButton::buttonStateOutputEvent)

@@ -20,10 +20,12 @@ void clearMove() { Core::I->_playerControl->_inputs->move = Vec2(0.0f); }
 }  // namespace
 
 void UIVirtualJoystick::start() {
+  home_ = containerRect->anchoredPosition();
   if (handleRect) handleRect->setAnchoredPosition(Vec2(0.0f));
 }
 
 void UIVirtualJoystick::onPointerDown(PointerEvent& event) {
+  if (floating) placeBase(event.position);
   if (_move) _joystick->setActive(false);
   dragStep(event);
   clearMove();
@@ -36,6 +38,15 @@ void UIVirtualJoystick::onPointerUp(PointerEvent&) {
   if (_move) _joystick->setActive(true);
   joystickOutputEvent.invoke(Vec2(0.0f));
   if (handleRect) handleRect->setAnchoredPosition(Vec2(0.0f));
+  if (floating) containerRect->setAnchoredPosition(home_);
+}
+
+void UIVirtualJoystick::placeBase(Vec2 screenPixels) {
+  const Ref<RectTransform> parent = containerRect->transform().parent()->getComponent<RectTransform>();
+  const std::optional<Vec2> local = parent->screenPointToLocalPoint(screenPixels);
+  if (!local) return;
+  // The anchored position counts from the anchor, the local point from the parent's pivot.
+  containerRect->setAnchoredPosition(*local - (containerRect->anchorMin() - parent->pivot()) * parent->size());
 }
 
 void UIVirtualJoystick::dragStep(const PointerEvent& event) {

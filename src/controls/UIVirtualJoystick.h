@@ -28,6 +28,8 @@ class UIVirtualJoystick : public platform::Component {
   /// A picture hidden while the stick is held, when `_move` is set.
   platform::ObjectRef _joystick;
   bool _move = false;
+  /// The base moves to where a press in its zone lands, and back home on release.
+  bool floating = false;
   /// Receives every output value (a 2D vector).
   platform::BindableEvent joystickOutputEvent;
 
@@ -44,4 +46,7 @@ class UIVirtualJoystick : public platform::Component {
 
  private:
   void dragStep(const platform::PointerEvent& event);
+  /// Puts the base's centre under a screen point.
+  void placeBase(platform::Vec2 screenPixels);
+  platform::Vec2 home_{0.0f};
 };

@@ -8,6 +8,7 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sliderZoom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FloatingJoysticks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FloatingStickOption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FpsCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Joystick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UICanvasControllerInput.cpp

@@ -21,6 +21,8 @@ inline constexpr const char* kEnd = "End";
 inline constexpr const char* kCaptions = "Captions";
 /// The controls card was closed once: 1; missing or 0, it opens at the next start of a level.
 inline constexpr const char* kControlsSeen = "ControlsSeen";
+/// 1: the move stick's base goes where the thumb lands.
+inline constexpr const char* kFloatingStick = "FloatingStick";
 }  // namespace keys
 
 /// Scenes, by name.
