@@ -112,6 +112,22 @@ def button(parent, name, text, anchor, position, size, listeners, color=BUTTON, 
     return o
 
 
+def slider_bar(parent, name, anchor, position, size, value_range, value, listeners):
+    """A horizontal slider: a track with a fill and a round handle, anchored by its top edge."""
+    slider = image(parent, name, anchor, position, size, (1, 1, 1, 0.15), pivot=(0.5, anchor[1]), corner=22)
+    fill = image(slider, "Fill", CENTRE, (0, 0), (0, 0), ACCENT, corner=22, taps=False, stretch=True)
+    area = slider.add(Obj("Area"))
+    area.comp("RectTransform", anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+              sizeDelta=(-44, 0))
+    handle = area.add(Obj("Handle"))
+    handle.comp("RectTransform", anchorMin=(0, 0), anchorMax=(0, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
+                sizeDelta=(64, 24))
+    handle.comp("Image", color=WHITE, cornerRadius=32, catchesTaps=False)
+    slider.comp("Slider", minValue=value_range[0], maxValue=value_range[1], wholeNumbers=False, interactable=True,
+                fillRect=fill, handleRect=handle, value=value, onValueChanged=listeners)
+    return slider
+
+
 def shortcut(control, key=None, pad=None, order=0):
     """A key and a pad button that click this on-screen control (the canvas's ShortcutKeys picks,
     among the visible ones sharing a key, the one of the highest order)."""
@@ -299,19 +315,9 @@ def build(scene, place):
         b.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     label(settings, "SensitivityLabel", "Look sensitivity", 38, "left", anchor=(0.5, 1), position=(-80, -300),
           box=(640, 60))
-    slider = image(settings, "Sensitivity", (0.5, 1), (0, -370), (720, 44), (1, 1, 1, 0.15), pivot=(0.5, 1),
-                   corner=22)
-    fill = image(slider, "Fill", CENTRE, (0, 0), (0, 0), ACCENT, corner=22, taps=False, stretch=True)
-    area = slider.add(Obj("Area"))
-    area.comp("RectTransform", anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
-              sizeDelta=(-44, 0))
-    handle = area.add(Obj("Handle"))
-    handle.comp("RectTransform", anchorMin=(0, 0), anchorMax=(0, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
-                sizeDelta=(64, 24))
-    handle.comp("Image", color=WHITE, cornerRadius=32, catchesTaps=False)
     # The range holds the default 0.3 and every value the slider itself writes.
-    slider.comp("Slider", minValue=0.05, maxValue=1.0, wholeNumbers=False, interactable=True, fillRect=fill,
-                handleRect=handle, value=0.3, onValueChanged=[Listener(me, "PlayerUI", "Sensivity")])
+    slider = slider_bar(settings, "Sensitivity", (0.5, 1), (0, -370), (720, 44), (0.05, 1.0), 0.3,
+                        [Listener(me, "PlayerUI", "Sensivity")])
     captions_btn, captions_switch = switch(settings, "Captions", "Captions", captions_icon, (0.5, 1), (-190, -510),
                                            [Listener(me, "Captions", "Toggle")])
     captions_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)

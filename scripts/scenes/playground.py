@@ -7,7 +7,7 @@ family's own (fixed ones) rather than the level's floating stick."""
 from scenelib import Asset, Listener, Obj, Scene
 
 import overlay
-from overlay import ACCENT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, TOP_LEFT, WHITE, button, image, label
+from overlay import ACCENT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, TOP_LEFT, button, image, label
 from place import BUILTIN_SOUNDS
 
 PALETTE = {
@@ -73,17 +73,8 @@ def build():
     label(tilt, "Caption", "tilt the sign", 30, anchor=(0.5, 0), position=(0, -40), box=(300, 40))
 
     # Zoom: 20 to 80 degrees of view.
-    slider = image(canvas, "Zoom", (0.5, 0), (0, 60), (700, 44), (1, 1, 1, 0.15), pivot=(0.5, 0), corner=22)
-    fill = image(slider, "Fill", CENTRE, (0, 0), (0, 0), ACCENT, corner=22, taps=False, stretch=True)
-    area = slider.add(Obj("Area"))
-    area.comp("RectTransform", anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
-              sizeDelta=(-44, 0))
-    handle = area.add(Obj("Handle"))
-    handle.comp("RectTransform", anchorMin=(0, 0), anchorMax=(0, 1), pivot=(0.5, 0.5), anchoredPosition=(0, 0),
-                sizeDelta=(64, 24))
-    handle.comp("Image", color=WHITE, cornerRadius=32, catchesTaps=False)
-    slider.comp("Slider", minValue=20.0, maxValue=80.0, wholeNumbers=False, interactable=True, fillRect=fill,
-                handleRect=handle, value=60.0, onValueChanged=[Listener(camera, "sliderZoom", "sliderZoomInOut")])
+    slider = overlay.slider_bar(canvas, "Zoom", (0.5, 0), (0, 60), (700, 44), (20.0, 80.0), 60.0,
+                                [Listener(camera, "sliderZoom", "sliderZoomInOut")])
     label(slider, "Caption", "zoom", 30, anchor=(0.5, 1), position=(0, 40), box=(300, 40))
 
     attract = image(canvas, "Attract", BOTTOM_RIGHT, (-60, 60), (220, 220), (0.72, 0.72, 0.72, 1), corner=110)
