@@ -98,6 +98,12 @@ def build():
         return [Listener(click, "Playsound", "Clicky")] + list(listeners)
 
     label(canvas, "Title", "52 DOORS", 130, "topLeft", anchor=TOP_LEFT, position=(90, -70), box=(1000, 160))
+    # Under the title, on the first menu of a run whose settings file was unusable.
+    notice = overlay.rect(canvas, "Notice", TOP_LEFT, (90, -250), (1740, 60))
+    set_aside = label(notice, "SetAside", "Your saved progress could not be read and was set aside.", 40, "left",
+                      color=ACCENT, active=False)
+    blocked = label(notice, "Blocked", "Your saved progress could not be read, and new progress cannot be saved.",
+                    40, "left", color=ACCENT, active=False)
     play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 420), (610, 150), [Listener(menu, "Menu", "Continue")],
                   color=ACCENT)
     new_game = label(play, "NewGame", "New game", 60)
@@ -176,5 +182,6 @@ def build():
 
     menu.comp("Menu", _lvlBtn=level_buttons, _textContinue=cont, _textNewGame=new_game, _audioClick=click,
               _background=background, _btn=push, _camera=camera, _music=music_icon_obj, _sound=sound_icon_obj,
-              _btn2=extra, _player=closed, _player2=opened, _win=Asset("victory"), _newGame=start_over)
+              _btn2=extra, _player=closed, _player2=opened, _win=Asset("victory"), _newGame=start_over,
+              _noticeSetAside=set_aside, _noticeBlocked=blocked)
     return s

@@ -72,6 +72,17 @@ void Menu::start() {
     _audioClick->volume = 0.0f;
     showSwitch(*_sound, false);
   }
+  showStoreNotice();
+}
+
+void Menu::showStoreNotice() {
+  SaveFile& save = *SaveFile::I;
+  // The store reads its file once per run, so the news is told once: later menus stay quiet.
+  if (save.storeNoticeShown) return;
+  save.storeNoticeShown = true;
+  const SettingsStore::LoadStatus status = engine().settings().loadStatus();
+  if (status == SettingsStore::LoadStatus::SetAside) _noticeSetAside->setActive(true);
+  if (status == SettingsStore::LoadStatus::Blocked) _noticeBlocked->setActive(true);
 }
 
 void Menu::onGui() {

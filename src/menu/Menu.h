@@ -44,8 +44,12 @@ class Menu : public platform::Component {
   std::shared_ptr<platform::AudioClip> _win;
   /// The start-over entry, shown while a stored level exists (the play button then continues).
   platform::ObjectRef _newGame;
+  /// One line on the first menu of a run whose settings file was unusable: moved aside (the
+  /// store starts empty), or left in place because it could not be moved (nothing is saved).
+  platform::ObjectRef _noticeSetAside;
+  platform::ObjectRef _noticeBlocked;
 
-  /// Sets the menu up from the stored keys.
+  /// Sets the menu up from the stored keys and the store's load.
   void start() override;
   /// The 3D push button's tap.
   void onGui() override;
@@ -63,6 +67,8 @@ class Menu : public platform::Component {
   void BtnReset();
 
  private:
+  void showStoreNotice();
+
   /// The frame whose press the tap handled; the GUI pass runs more than once a frame.
   long long tappedFrame_ = -1;
 };

@@ -26,6 +26,8 @@ void registerMenuTypes(platform::TypeRegistry& types) {
       .field("_player2", &Menu::_player2)
       .field("_win", &Menu::_win)
       .field("_newGame", &Menu::_newGame)
+      .field("_noticeSetAside", &Menu::_noticeSetAside)
+      .field("_noticeBlocked", &Menu::_noticeBlocked)
       .op("Continue", &Menu::Continue)
       .op("NewGame", &Menu::NewGame)
       .op("Music", &Menu::Music)

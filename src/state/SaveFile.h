@@ -24,6 +24,8 @@ class SaveFile : public platform::Component {
   platform::Ref<Ads> _ad;
   /// The level music; it lives here so it plays on across reloads of the level scene.
   platform::Ref<platform::AudioSource> _music;
+  /// The menu has told the player about an unusable settings file (once a run).
+  bool storeNoticeShown = false;
 
   void awake() override;
   void onDestroy() override;

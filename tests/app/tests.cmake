@@ -22,3 +22,12 @@ add_test(NAME app/fullscreen
 add_test(NAME app/feedback
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/feedback_test.sh $<TARGET_FILE:doors52> ${PROJECT_SOURCE_DIR}
           ${CMAKE_CURRENT_BINARY_DIR}/app-work/feedback)
+
+# The game killed at random moments of play. Release only: under the sanitizers each round would
+# take many times as long, and the rounds test what the file holds, which the build type does
+# not change.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DOORS_SANITIZE)
+  doors_test(progress_kill_tests app/ProgressKillTest.cpp)
+  target_compile_definitions(progress_kill_tests PRIVATE DOORS_GAME="$<TARGET_FILE:doors52>")
+  add_dependencies(progress_kill_tests doors52)
+endif()

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menu/Level.h"
 #include "menu/Menu.h"
@@ -220,5 +223,64 @@ TEST(Menu, ALevelCaptionThatIsNoNumberStoresAndLoadsNothing) {
     EXPECT_EQ(room.engine().sceneName(), "Menu");
     EXPECT_EQ(room.stored("CurrentLevel"), 4);
     EXPECT_FALSE(recentLogLines().empty()) << "the failure is logged";
+  }
+}
+
+namespace {
+
+/// Every name the store could move a bad file to in the next few seconds, taken, so that it
+/// cannot move it and must leave it where it is.
+std::vector<std::pair<std::string, std::string>> noFreeAsideName() {
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t <= now + 3; ++t) {
+    std::tm utc{};
+    char stamp[32];
+    gmtime_r(&t, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    for (int n = 1; n <= 1000; ++n)
+      files.emplace_back("settings.json.corrupt-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : ""), "");
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(Menu, AnUnreadableSettingsFileIsToldOnTheRunsFirstMenu) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* notice;  // the line shown, if any
+    const char* text;
+  };
+  std::vector<Case> cases = {
+      {"no file", {}, nullptr, nullptr},
+      {"a good file", {{"settings.json", R"({"format": 1, "ints": {"CurrentLevel": 4}})"}}, nullptr, nullptr},
+      {"not JSON", {{"settings.json", "{\"format\": 1, \"ints\": {\"Curr"}}, "SetAside",
+       "Your saved progress could not be read and was set aside."},
+      {"not movable", noFreeAsideName(), "Blocked",
+       "Your saved progress could not be read, and new progress cannot be saved."},
+  };
+  cases.back().files.emplace_back("settings.json", "[]");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    level_room::Options options;
+    options.fromMenu = false;
+    options.files = c.files;
+    Room room(options);
+    toMenu(room);
+    for (const std::string line : {"SetAside", "Blocked"}) {
+      const std::string path = "Menu UI/Notice/" + line;
+      EXPECT_EQ(active(room, path), c.notice && line == c.notice) << path;
+    }
+    if (c.notice)
+      EXPECT_EQ(room.engine().find(std::string("Menu UI/Notice/") + c.notice)->getComponent<Text>()->text, c.text);
+    EXPECT_TRUE(clickable(room, "Menu UI/Play")) << "the notice covers no control";
+
+    click(room, "Menu UI/Play");
+    room.frames(2);
+    toMenu(room);
+    EXPECT_FALSE(active(room, "Menu UI/Notice/SetAside")) << "told once a run";
+    EXPECT_FALSE(active(room, "Menu UI/Notice/Blocked")) << "told once a run";
   }
 }

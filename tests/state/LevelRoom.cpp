@@ -1,6 +1,7 @@
 #include "state/LevelRoom.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "game/GameTypes.h"
 #include "overlay/PlayerUI.h"
@@ -18,7 +19,9 @@ Room::Room(const Options& options) {
   if (options.adKey) ::setenv("DOORS_AD_KEY", options.adKey, 1);
   else ::unsetenv("DOORS_AD_KEY");
   platform::EngineConfig config;
-  config.dataDir = dir_.path() / "data";
+  config.dataDir = dataDir();
+  std::filesystem::create_directories(config.dataDir);
+  for (const auto& [name, bytes] : options.files) std::ofstream(config.dataDir / name, std::ios::binary) << bytes;
   config.seed = options.seed;
   engine_ = std::make_unique<platform::Engine>(config);
   platform::installPlatform(*engine_, {.loopbackAudio = options.loopbackAudio});

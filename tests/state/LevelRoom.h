@@ -28,6 +28,8 @@ struct Options {
   bool loopbackAudio = false;
   /// The ad client's application key, put in the environment as an install sets it; null: none.
   const char* adKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+  /// Files put into the data folder before the store opens it (name, bytes), e.g. a bad store file.
+  std::vector<std::pair<std::string, std::string>> files;
 };
 
 /// The menu is loaded first (SaveFile and its music), then "Place" through a scene load; the
@@ -38,6 +40,8 @@ class Room {
   ~Room();
 
   platform::Engine& engine() { return *engine_; }
+  /// The data folder of the store and the log.
+  std::filesystem::path dataDir() const { return dir_.path() / "data"; }
   Core& core();
   PlayerController& player();
   PlayerUI& overlay();
