@@ -29,7 +29,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/object/Object.h"
+#include "platform/script/InputText.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "state/LevelRoom.h"
 #include "support/TempFolder.h"
 
 using platform::SettingsStore;
@@ -38,7 +43,8 @@ using Values = SettingsStore::Values;
 namespace {
 
 // Every key the game stores.
-constexpr const char* kKeys[] = {"CurrentLevel", "Level", "Music", "Sound", "Sensivity", "End"};
+constexpr const char* kKeys[] = {"CurrentLevel", "Level", "Music", "Sound", "Sensivity", "End", "Captions",
+                                 "ControlsSeen"};
 constexpr float kSlowest = 0.05f, kFastest = 1.0f;  // the slider's ends
 constexpr float kFloatSlack = 1e-4f;                // as the script's checks compare
 // A change is on disk 0.25 s after it is made; this much later the run says so.
@@ -112,11 +118,51 @@ OnDisk readStore(const std::filesystem::path& folder) {
   return disk;
 }
 
+/// Where the sensitivity slider lies on the game's headless screen, in the script's fractions
+/// (from the top left): a press just inside each end of it, and the height of its middle.
+struct SliderTrack {
+  std::string left, right, y;
+};
+
+std::string fraction(double f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", f);
+  return text;
+}
+
+/// Read from the level scene the game loads, with the settings panel open; fails the test when
+/// a press there would not reach the slider.
+SliderTrack findSliderTrack() {
+  level_room::Options options;
+  options.fromMenu = false;
+  level_room::Room room(options);
+  platform::Engine& engine = room.engine();
+  engine.find("Player UI/SettingsPanel")->setActive(true);
+  room.frames(1);
+  platform::UiSystem& ui = *engine.system<platform::UiSystem>();
+  ui.syncCanvases(engine);
+  const platform::ObjectRef slider = engine.find("Player UI/SettingsPanel/Sensitivity");
+  const platform::UiRect r = slider->getComponent<platform::RectTransform>()->screenRect();
+  // Inside the slider but outside the handle's travel, which stops short of both ends.
+  const float inset = std::min(3.0f, r.size().x / 20);
+  const platform::Vec2 left{r.min.x + inset, r.center().y}, right{r.max.x - inset, r.center().y};
+  for (platform::Vec2 at : {left, right}) {
+    platform::ObjectRef hit = ui.elementAt(engine, at);
+    const std::string reached = hit ? platform::Engine::pathOf(*hit) : "nothing";
+    while (hit && hit != slider) hit = hit->transform().parent();
+    EXPECT_TRUE(hit) << "a press at " << at.x << ", " << at.y << " px reaches " << reached << ", not the slider";
+  }
+  const glm::ivec2 screen = ui.screenSize();
+  return {fraction(platform::pixelsToFraction(left, screen).x), fraction(platform::pixelsToFraction(right, screen).x),
+          fraction(platform::pixelsToFraction(left, screen).y)};
+}
+
 /// One round's script and the states its actions pass through: step 0 is what the file held
 /// before; step k (from 1) lists the states of action k, its last one where the action ends.
 class Play {
  public:
-  Play(const Values& start, std::mt19937& random) : random_(random), now_{start} {
+  Play(const Values& start, const SliderTrack& slider, std::mt19937& random)
+      : slider_(slider), random_(random), now_{start} {
     steps_.push_back({now_});
     kinds_.push_back("the start");
     line("wait 0.1");
@@ -166,6 +212,8 @@ class Play {
     if (fromMenu) line("wait-until scene == Place 3");
     line("wait-until level == " + std::to_string(level) + " 3");
     line("wait 0.5");
+    // The controls card opens with the level scene until a player has closed it once.
+    cardOpen_ = intOf(now_.values, "ControlsSeen") != 1;
     if (level == 30 && intOf(now_.values, "Level") <= 30) {
       setInt("Level", 31);
       reached();
@@ -206,8 +254,12 @@ class Play {
     end();
   }
 
+  /// A switch: "Music" and "Sound" store 1 for off and are on without a key; "Captions" stores
+  /// 0 for off and is on without one.
   void flip(const char* key) {
-    setInt(key, intOf(now_.values, key) != 0 ? 0 : 1);
+    const bool captions = key == std::string("Captions");
+    const bool on = now_.values.count(key) ? intOf(now_.values, key) != int(!captions) : true;
+    setInt(key, on == captions ? 0 : 1);
     reached();
   }
 
@@ -220,12 +272,13 @@ class Play {
   void inLevel() {
     const int l = level();
     const int roll = std::uniform_int_distribution<int>(0, 99)(random_);
+    if (cardOpen_ && roll % 2) return closeCard();
     if (roll < 55) {
       // Level 51's finish rolls the dice, so it is skipped; the last level has nothing to skip to.
       if (l == 52) return finishTheGame();
       return roll < 35 && l != 51 ? finish() : skip();
     }
-    if (roll < 75) return toggle(roll < 65 ? "Music" : "Sound");
+    if (roll < 75) return toggle(roll < 63 ? "Music" : roll < 71 ? "Sound" : "Captions");
     if (roll < 90) return slide();
     openSettings();
     line("click-ui \"Player UI/SettingsPanel/Menu\"");
@@ -274,8 +327,18 @@ class Play {
     end();
   }
 
+  void closeCard() {
+    begin("the controls card");
+    line("click-ui \"Player UI/ControlsCard/Close\"");
+    setInt("ControlsSeen", 1);
+    cardOpen_ = false;
+    reached();
+    end();
+  }
+
   void toggle(const char* key) {
-    begin(key == std::string("Music") ? "the music switch" : "the sound switch");
+    begin(key == std::string("Music") ? "the music switch" : key == std::string("Sound") ? "the sound switch"
+                                                                                        : "the captions switch");
     openSettings();
     line("click-ui \"Player UI/SettingsPanel/" + std::string(key) + "\"");
     flip(key);
@@ -288,12 +351,10 @@ class Play {
   void slide() {
     begin("the slider");
     const bool toFastest = chance(50);
-    // The track spans 0.3125 to 0.6875 of a 1280 x 720 screen at height 0.53; the handle's
-    // travel stops 0.0115 inside both ends.
-    const char* from = toFastest ? "0.318" : "0.682";
-    const char* to = toFastest ? "0.95" : "0.05";
     openSettings();
-    line(std::string("drag 1 ") + from + " 0.53 " + to + " 0.53 0.6");
+    // Far past the end, so the handle's own width cannot hold the value short of it.
+    const std::string& from = toFastest ? slider_.left : slider_.right;
+    line("drag 1 " + from + " " + slider_.y + " " + (toFastest ? "0.99 " : "0.01 ") + slider_.y + " 0.6");
     now_.values["Sensivity"] = toFastest ? kFastest : kSlowest;
     State between = now_;
     between.dragging = true;
@@ -303,8 +364,10 @@ class Play {
     end();
   }
 
+  const SliderTrack& slider_;
   std::mt19937& random_;
   State now_;
+  bool cardOpen_ = false;
   std::vector<std::vector<State>> steps_;
   std::vector<std::string> kinds_;
   std::string script_;
@@ -362,17 +425,20 @@ TEST_P(ProgressUnderKills, EveryKillLeavesTheKeysOfOneMomentOfPlay) {
   const std::filesystem::path data = work.path() / "data", script = work.path() / "round.script";
   std::mt19937 random(chainSeed);
   const auto began = std::chrono::steady_clock::now();
+  const SliderTrack slider = findSliderTrack();
+  ASSERT_FALSE(HasFailure());
 
   // A first round played to its end checks the model against the game and times a round.
-  double playSeconds = 0;
+  double playSeconds = 0, secondsPerStep = 0;
   {
-    Play play({}, random);
-    play.playRandomly(8);
+    Play play({}, slider, random);
+    play.playRandomly(16);
     std::ofstream(script) << play.text(false);
     GameRun run = startGame(work.path(), script, chainSeed);
     int status = 0;
     ASSERT_EQ(::waitpid(run.pid, &status, 0), run.pid);
     playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+    secondsPerStep = playSeconds / double(play.steps().size() - 1);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the uninterrupted round failed (status " << status << ")\n--- script\n"
         << play.text(false) << "--- stderr\n" << slurp(work.path() / "stderr.txt");
@@ -385,13 +451,14 @@ TEST_P(ProgressUnderKills, EveryKillLeavesTheKeysOfOneMomentOfPlay) {
   const int rounds = roundsPerCase();
   int insideWrite = 0, foundNew = 0, beforeFirstStep = 0, corrupt = 0, mixed = 0, lost = 0;
   std::map<std::string, int> during;  // kills by the action they interrupted
-  std::uniform_real_distribution<double> moment(0.0, playSeconds);
   for (int round = 0; round < rounds; ++round) {
     const OnDisk before = readStore(data);
-    Play play(before.values, random);
+    Play play(before.values, slider, random);
     play.playRandomly(8);
     std::ofstream(script) << play.text(true);
-    const double delay = moment(random);
+    // Any moment until about when this round's last action would be over.
+    const double roundSeconds = secondsPerStep * double(play.steps().size() - 1);
+    const double delay = std::uniform_real_distribution<double>(0.0, roundSeconds)(random);
     GameRun run = startGame(work.path(), script, chainSeed * 1000 + round);
     std::this_thread::sleep_until(run.started + std::chrono::duration<double>(delay));
     ::kill(run.pid, SIGKILL);

@@ -27,7 +27,7 @@ add_test(NAME app/feedback
 # take many times as long, and the rounds test what the file holds, which the build type does
 # not change.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DOORS_SANITIZE)
-  doors_test(progress_kill_tests app/ProgressKillTest.cpp)
+  doors_test(progress_kill_tests state/LevelRoom.cpp app/ProgressKillTest.cpp)
   target_compile_definitions(progress_kill_tests PRIVATE DOORS_GAME="$<TARGET_FILE:doors52>")
   add_dependencies(progress_kill_tests doors52)
 endif()
