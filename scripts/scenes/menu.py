@@ -100,10 +100,10 @@ def build():
     label(canvas, "Title", "52 DOORS", 130, "topLeft", anchor=TOP_LEFT, position=(90, -70), box=(1000, 160))
     # Under the title, on the first menu of a run whose settings file was unusable.
     notice = overlay.rect(canvas, "Notice", TOP_LEFT, (90, -250), (1740, 60))
-    set_aside = label(notice, "SetAside", "Your saved progress could not be read and was set aside.", 40, "left",
+    set_aside = label(notice, "SetAside", "Your saved progress could not be read and was set aside.", 36, "left",
                       color=ACCENT, active=False)
     blocked = label(notice, "Blocked", "Your saved progress could not be read, and new progress cannot be saved.",
-                    40, "left", color=ACCENT, active=False)
+                    36, "left", color=ACCENT, active=False)
     play = button(canvas, "Play", None, BOTTOM_LEFT, (90, 420), (610, 150), [Listener(menu, "Menu", "Continue")],
                   color=ACCENT)
     new_game = label(play, "NewGame", "New game", 60)
