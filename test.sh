@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with tests and runs them through CTest.
+# Sets up, builds everything with tests and runs them through CTest: the Release build first, then
+# the sanitizer build (clang, ASan+UBSan, which stop at the first report) with its tests and a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOORS_TESTS=ON >/dev/null
 cmake --build build -j "$(nproc)"
-cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+cmake --preset asan >/dev/null
+cmake --build build-asan -j "$(nproc)"
+# Left out: the start-up output and package checks open the game window, where the GL driver's
+# own leftovers read as leaks; they test output and packaging, which the Release run covers.
+ctest --preset asan -j "$(nproc)" --timeout 600 -E '^(app/quiet-start|package/deb)$'
+
+# About 15 s of each fuzz target, two at a time; a failing input is kept under build-asan/fuzz/.
+for pair in "scene settings" "script replay"; do
+  pids=()
+  for target in $pair; do
+    scripts/fuzz "$target" 15 >"build-asan/fuzz/$target.log" 2>&1 &
+    pids+=("$!:$target")
+  done
+  for entry in "${pids[@]}"; do
+    if ! wait "${entry%%:*}"; then
+      tail -n 60 "build-asan/fuzz/${entry#*:}.log"
+      echo "fuzz target ${entry#*:} failed; its log: build-asan/fuzz/${entry#*:}.log" >&2
+      exit 1
+    fi
+  done
+done

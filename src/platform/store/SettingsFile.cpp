@@ -93,7 +93,9 @@ std::optional<float> asFloat(const Json& v) {
   return float(d);
 }
 
-ReadResult decode(const std::string& text, std::size_t maxKeyBytes) {
+}  // namespace
+
+ReadResult decode(std::string_view text, std::size_t maxKeyBytes) {
   Json root;
   json_reader::Failure failure;
   if (!json_reader::parse(text, kMaxDepth, root, failure)) return bad(failure.what);
@@ -140,8 +142,6 @@ ReadResult decode(const std::string& text, std::size_t maxKeyBytes) {
   }
   return r;
 }
-
-}  // namespace
 
 ReadResult read(const std::filesystem::path& file, std::uintmax_t maxBytes,
                 std::size_t maxKeyBytes) {

@@ -23,6 +23,9 @@ struct ReadResult {
 ReadResult read(const std::filesystem::path& file, std::uintmax_t maxBytes,
                 std::size_t maxKeyBytes);
 
+/// Validates the file's bytes; a key over `maxKeyBytes` is Bad.
+ReadResult decode(std::string_view text, std::size_t maxKeyBytes);
+
 /// The file's bytes for `values`.
 std::string encode(const SettingsStore::Values& values);
 
