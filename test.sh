@@ -11,10 +11,11 @@ cmake --build build -j "$(nproc)"
 
 cmake --preset asan >/dev/null
 cmake --build build-asan -j "$(nproc)"
-# Left out: the runs of the game binary in a window (start-up output, full screen) and the
-# package check, where the GL driver's own leftovers read as leaks; they test output, windows and
-# packaging, which the Release run covers. The GL test programs turn their leak check off instead.
-ctest --preset asan -j "$(nproc)" --timeout 600 -E '^(app/quiet-start|app/fullscreen|package/deb)$'
+# Left out: the checks of the game binary as a player starts it (app/: start-up output, windows,
+# full screen, the feedback pictures) and of the package. Most open the game window, where the GL
+# driver's own leftovers read as leaks; they test output, windows and packaging, which the Release
+# run covers. The GL test programs turn their leak check off instead.
+ctest --preset asan -j "$(nproc)" --timeout 600 -E '^(app|package)/'
 
 # About 15 s of each fuzz target, two at a time; a failing input is kept under build-asan/fuzz/.
 for pair in "scene settings" "script replay"; do
