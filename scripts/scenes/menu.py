@@ -9,12 +9,12 @@ The level select shows all 52 buttons at once in 4 rows of 13: a button is 100 c
 square, 67 pixels at 1280 x 720 and still 48 at 800 x 600, and the grid fits a phone held sideways.
 """
 
-from scenelib import Asset, Listener, Obj, Scene
+from scenelib import Asset, Listener, Obj
 
 import overlay
 from overlay import ACCENT, BOTTOM_LEFT, CENTRE, GREY, PANEL, TOP_LEFT, TOP_RIGHT, WHITE, button, image, label, music_icon, \
     shortcut, speaker_icon, switch
-from place import BUILTIN_SOUNDS, save_file
+from place import game_scene, save_file
 
 # The set is turned to face the camera, so the push button's local positions (rest and pressed,
 # written by the menu) lie in front of it, low and a little to the left.
@@ -35,9 +35,7 @@ PALETTE = {
 
 
 def build():
-    s = Scene()
-    s.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
-    s.sections["materials"] = PALETTE
+    s = game_scene(PALETTE)
 
     save_file(s)
 

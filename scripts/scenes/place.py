@@ -174,6 +174,20 @@ BUILTIN_SOUNDS = ["button_click", "knock", "door_open", "door_close", "death", "
                   "step_stone_1", "step_stone_2", "step_stone_3", "step_stone_4", "jump", "victory", "music_calm"]
 
 
+def game_scene(palette):
+    """A scene on the game's built-in sounds and the default material, with its own materials."""
+    scene = Scene()
+    scene.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
+    scene.sections["materials"] = palette
+    return scene
+
+
+def lights(scene, ambient, sun_rotation, sun_intensity, shadows):
+    """The ambient light and one sun, as the small scenes have them."""
+    scene.root(Obj("Lighting")).comp("RenderSettings", fog=False, ambientLight=ambient)
+    scene.root(Obj("Sun", rotation=sun_rotation)).comp("Light", intensity=sun_intensity, shadows=shadows)
+
+
 # ----------------------------------------------------------------------------------------------
 # Building blocks
 
@@ -286,9 +300,7 @@ def sign(parent, name, text, foot, facing, height=1.1):
 
 class Place:
     def __init__(self):
-        self.scene = Scene()
-        self.scene.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
-        self.scene.sections["materials"] = PALETTE
+        self.scene = game_scene(PALETTE)
         self.scene.sections["physics"] = {"gravity": [0, -9.81, 0],
                                           "ignoreLayerCollisions": [[PLAYER_LAYER, BODY_LAYER]]}
         self.refs = {}  # what Core and the player point at

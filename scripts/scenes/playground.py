@@ -4,11 +4,11 @@ camera, shoot launches it), the camera turned by a fixed stick with a zoom slide
 a second stick, and a way back to the menu. It has no level and no player, so its sticks are the
 family's own (fixed ones) rather than the level's floating stick."""
 
-from scenelib import Asset, Listener, Obj, Scene
+from scenelib import Asset, Listener, Obj
 
 import overlay
 from overlay import ACCENT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, TOP_LEFT, button, image, label
-from place import BUILTIN_SOUNDS
+from place import game_scene, lights
 
 PALETTE = {
     "PlayFloor": {"color": [0.35, 0.37, 0.42], "checker": {"color": [0.28, 0.3, 0.34], "tiles": 10}},
@@ -38,14 +38,9 @@ def stick(parent, name, anchor, position):
 
 
 def build():
-    s = Scene()
-    s.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
-    s.sections["materials"] = PALETTE
+    s = game_scene(PALETTE)
 
-    lighting = s.root(Obj("Lighting"))
-    lighting.comp("RenderSettings", fog=False, ambientLight=(0.4, 0.4, 0.45, 1))
-    sun = s.root(Obj("Sun", rotation=(50, 30, 0)))
-    sun.comp("Light", intensity=0.9, shadows=True)
+    lights(s, (0.4, 0.4, 0.45, 1), (50, 30, 0), 0.9, shadows=True)
 
     room = s.root(Obj("Room"))
     block(room, "Floor", (0, -0.1, 0), (20, 0.2, 20), "PlayFloor")

@@ -8,11 +8,11 @@ Tile 0 stands turned about y when solved, so a tap flips it about the board's x 
 spinning it; its back is painted plain.
 """
 
-from scenelib import Asset, Listener, Obj, Scene, apply, euler_to_matrix, transpose
+from scenelib import Asset, Listener, Obj, apply, euler_to_matrix, transpose
 
 import overlay
 from overlay import ACCENT, CENTRE, TOP_LEFT, TOP_RIGHT, button, label
-from place import BUILTIN_SOUNDS
+from place import game_scene, lights
 
 # The referee's solved orientations, world Euler degrees, tile by tile (row by row from the top left).
 TARGETS = [(0, 90, 180), (0, 0, 180), (0, 0, 0), (0, 0, 270), (0, 0, 0), (0, 0, 180), (0, 0, 90), (0, 0, 270),
@@ -91,14 +91,9 @@ def tile(board, index):
 
 
 def build():
-    s = Scene()
-    s.builtin_assets = {"AudioClip": set(BUILTIN_SOUNDS), "Material": {"Default"}}
-    s.sections["materials"] = PALETTE
+    s = game_scene(PALETTE)
 
-    lighting = s.root(Obj("Lighting"))
-    lighting.comp("RenderSettings", fog=False, ambientLight=(0.55, 0.55, 0.6, 1))
-    sun = s.root(Obj("Sun", rotation=(30, 20, 0)))
-    sun.comp("Light", intensity=0.7, shadows=False)
+    lights(s, (0.55, 0.55, 0.6, 1), (30, 20, 0), 0.7, shadows=False)
     camera = s.root(Obj("Puzzle Camera", tag="MainCamera"))
     camera.comp("Camera", fieldOfView=50.0, nearClipPlane=0.1, farClipPlane=50.0,
                 backgroundColor=(0.08, 0.09, 0.12, 1))
