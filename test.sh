@@ -4,18 +4,20 @@
 # short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
+# DOORS_JOBS caps the parallel jobs on a shared machine; all cores otherwise.
+jobs="${DOORS_JOBS:-$(nproc)}"
 scripts/setup
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOORS_TESTS=ON >/dev/null
-cmake --build build -j "$(nproc)"
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 cmake --preset asan >/dev/null
-cmake --build build-asan -j "$(nproc)"
+cmake --build build-asan -j "$jobs"
 # Left out: the checks of the game binary as a player starts it (app/: start-up output, windows,
 # full screen, the feedback pictures) and of the package. Most open the game window, where the GL
 # driver's own leftovers read as leaks; they test output, windows and packaging, which the Release
 # run covers. The GL test programs turn their leak check off instead.
-ctest --preset asan -j "$(nproc)" --timeout 600 -E '^(app|package)/'
+ctest --preset asan -j "$jobs" --timeout 600 -E '^(app|package)/'
 
 # About 15 s of each fuzz target, two at a time; a failing input is kept under build-asan/fuzz/.
 for pair in "scene settings" "script replay"; do
