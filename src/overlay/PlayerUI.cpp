@@ -29,7 +29,6 @@ constexpr float kThirdDamping = 3.0f;
 /// The third-person head looks down this much (0.40465456 rad).
 const float kThirdPitch = glm::degrees(0.40465456f);
 const Vec3 kFirstPersonHead{0.0f, 1.375f, 0.0f};
-const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 /// "Music" and "Sound" store 1 for off; a missing key reads as 0 (on).
 bool switchedOff(const SettingsStore& store, const char* key) { return store.getInt(key) == 1; }

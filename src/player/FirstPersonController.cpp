@@ -24,13 +24,6 @@ constexpr float kSpeedTolerance = 0.1f;
 /// The model turns toward the walking direction by this factor per second.
 constexpr float kTurnRate = 10.0f;
 
-bool isZero(Vec2 v) { return glm::dot(v, v) < 1e-10f; }
-
-Vec3 normalizedOrZero(Vec3 v) {
-  const float length = glm::length(v);
-  return length > 1e-5f ? v / length : Vec3(0.0f);
-}
-
 Vec3 flattened(Vec3 v) { return normalizedOrZero({v.x, 0.0f, v.z}); }
 
 /// To 3 decimals; rint rounds halves to the even neighbour in the default rounding mode.

@@ -16,8 +16,6 @@ constexpr int kLevel14Calls = 5;
 constexpr float kJumpAnimSpacing = 0.4f;
 constexpr float kSprintPitch = 1.0f;
 constexpr float kWalkPitch = 0.8f;
-
-bool isZero(Vec2 v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
 void PelmoraInputs::MoveInput(Vec2 newMoveDirection) { move = newMoveDirection; }

@@ -33,7 +33,6 @@ const Vec3 kBodyOffset{0.0f, 1.0f, 0.0f};
 const float kBodyPitch = glm::degrees(-1.2869883f);
 /// Level 51 counts as finished for a roll of 0..10 out of 0..99.
 constexpr int kLuckyRolls = 11;
-const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 /// A press counts only when more than this (seconds) has passed since the last counted one.
 constexpr float kTapGate = 0.2f;
 /// The coin answers a tap from less than this far (units).

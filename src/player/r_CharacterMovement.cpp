@@ -8,13 +8,6 @@
 
 using namespace platform;
 
-namespace {
-Vec3 normalizedOrZero(Vec3 v) {
-  const float length = glm::length(v);
-  return length > 1e-5f ? v / length : Vec3(0.0f);
-}
-}  // namespace
-
 void r_CharacterMovement::HandleMovement() {
   CharacterController& controller = *m_CharacterController;
   const float dt = engine().time().deltaTime();

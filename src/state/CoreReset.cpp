@@ -27,7 +27,6 @@
 using namespace platform;
 
 namespace {
-const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 void setPose(ObjectRef object, const LocalPose& pose) {
   Transform& t = object->transform();

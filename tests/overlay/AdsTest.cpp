@@ -46,7 +46,7 @@ class KeyVariable {
   std::string old_;
 };
 
-level_room::Options atLevel(int level, const char* key = kTestKey) {
+level_room::Options adsAtLevel(int level, const char* key = kTestKey) {
   return {.stored = {{"CurrentLevel", level}, {"Level", level}}, .adKey = key};
 }
 
@@ -90,7 +90,7 @@ TEST(AdKeySetting, TheEnvironmentWinsOverTheDataFolderFileAndBlanksAreTrimmed) {
 }
 
 TEST(RewardedVideo, AVideoIsReadyAfterTheDelayAndTheControlSaysSo) {
-  Room room(atLevel(5));
+  Room room(adsAtLevel(5));
   Button& watch = *room.engine().find("Player UI/HintPanel/Ask/WatchVideo")->getComponent<Button>();
   openHints(room);
   EXPECT_FALSE(client(room).isLoaded(kAdRewardedVideo));
@@ -121,7 +121,7 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Room room(atLevel(7));
+    Room room(adsAtLevel(7));
     AudioSystem& audio = *room.engine().system<AudioSystem>();
     const bool playing = c.ending == Ending::Watched || c.ending == Ending::ClosedEarly;
     if (playing) untilLoaded(room);
@@ -156,7 +156,7 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
 }
 
 TEST(RewardedVideo, TwoFinishedReportsBeforeAFrameRevealOnce) {
-  Room room(atLevel(9));
+  Room room(adsAtLevel(9));
   Ads& glue = ads(room);
   client(room).post([&] { glue.OnRewardedVideoFinished(1, "hint"); });
   client(room).post([&] { glue.OnRewardedVideoFinished(1, "hint"); });
@@ -170,7 +170,7 @@ TEST(RewardedVideo, TwoFinishedReportsBeforeAFrameRevealOnce) {
 }
 
 TEST(RewardedVideo, AReportFromAnotherThreadLandsAtTheNextFrame) {
-  Room room(atLevel(11));
+  Room room(adsAtLevel(11));
   Ads& glue = ads(room);
   const long long sent = room.engine().time().frameCount();
   std::thread network([&] { client(room).post([&] { glue.OnRewardedVideoFinished(1, "hint"); }); });
@@ -183,7 +183,7 @@ TEST(RewardedVideo, AReportFromAnotherThreadLandsAtTheNextFrame) {
 }
 
 TEST(RewardedVideo, ADestroyedListenerIsNeverCalled) {
-  Room room(atLevel(5));
+  Room room(adsAtLevel(5));
   untilLoaded(room);
   client(room).show(kShowRewardedVideo);
   // The kept SaveFile goes (with its Ads) while the video plays; the end finds no listener.
@@ -204,7 +204,7 @@ TEST(RewardedVideo, ABadOrMissingKeyMeansNoAdsAndOneLogLineWithoutTheKey) {
                         {nullptr, "ads: no application key is set"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Room room(atLevel(5, c.value));
+    Room room(adsAtLevel(5, c.value));
     room.run(6);
     EXPECT_FALSE(client(room).isLoaded(kAdRewardedVideo));
     int lines = 0;

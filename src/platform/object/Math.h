@@ -19,6 +19,18 @@ inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 
+/// The identity rotation.
+inline const Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+/// True for a 2D input too small to mean a direction (a released stick).
+inline bool isZero(Vec2 v) { return glm::dot(v, v) < 1e-10f; }
+
+/// `v` at unit length, or zero when it is too short to have a direction.
+inline Vec3 normalizedOrZero(Vec3 v) {
+  const float length = glm::length(v);
+  return length > 1e-5f ? v / length : Vec3(0.0f);
+}
+
 /// Rotation from Euler angles in degrees (x pitch, y yaw, z roll), applied about z, then x, then y.
 /// A positive pitch turns the forward direction downward; a positive yaw turns it to the right.
 Quat eulerToQuat(Vec3 degrees);

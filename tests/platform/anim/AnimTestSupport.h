@@ -14,6 +14,9 @@
 
 namespace anim_testing {
 
+/// The animation tests step time in ticks of this many seconds.
+inline constexpr double kTick = 1.0 / 64;
+
 /// Calls back into the clip player or animator of its object from an animation event.
 class Replayer : public platform::Component {
  public:

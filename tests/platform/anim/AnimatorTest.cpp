@@ -5,11 +5,11 @@
 
 using namespace platform;
 using anim_testing::AnimEngine;
+using anim_testing::kTick;
 using testing_support::Journal;
 
 namespace {
 
-constexpr double kTick = 1.0 / 64;
 
 // A character: idle and run driven by "run", a jump from any state on "jump" that returns to
 // idle once its clip has ended, and an upper-body layer with a wave.

@@ -6,12 +6,12 @@
 
 using namespace platform;
 using anim_testing::AnimEngine;
+using anim_testing::kTick;
 using testing_support::Journal;
 
 namespace {
 
 // Steps of 1/64 s land exactly on the event times, so the boundaries are tested as well.
-constexpr double kTick = 1.0 / 64;
 
 std::string eventScene(bool loop) {
   return std::string(R"({ "clips": { "Walk": { "length": 1, "loop": )") + (loop ? "true" : "false") + R"(,

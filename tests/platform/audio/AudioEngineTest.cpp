@@ -13,11 +13,11 @@
 
 using namespace platform;
 using probe::Channel;
+using probe::kRate;
 using testing_support::TestEngine;
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr double kFrame = 1.0 / 60.0;
 
 // An engine with the audio types, three test tones as assets and an audio system on `device`.

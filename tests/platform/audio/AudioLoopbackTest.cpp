@@ -13,10 +13,10 @@
 
 using namespace platform;
 using probe::Channel;
+using probe::kRate;
 
 namespace {
 
-constexpr int kRate = 44100;
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 

@@ -16,10 +16,10 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kUpdateStep = 1.0f / 60.0f;
 
 // Opens the silent device with the log quiet and empty, so its one line can be checked.
-AudioDevice quietNone() {
+AudioDevice quietNoneWithFreshLog() {
   setLogEcho(false);
   clearRecentLog();
   return AudioDevice::openNone();
@@ -33,13 +33,13 @@ class Silent : public ::testing::Test {
   double stepUntil(const std::function<bool()>& done, double limitSeconds = 10.0) {
     double t = 0.0;
     while (!done() && t < limitSeconds) {
-      device.update(kFrame);
-      t += kFrame;
+      device.update(kUpdateStep);
+      t += kUpdateStep;
     }
     return t;
   }
 
-  AudioDevice device = quietNone();
+  AudioDevice device = quietNoneWithFreshLog();
 };
 
 TEST_F(Silent, NoDeviceSaysSoOnceAndHasNoOutput) {
@@ -60,7 +60,7 @@ TEST_P(SilentPitch, ClipPlaysForItsLengthOverPitchInGameTime) {
   player.play();
   EXPECT_TRUE(player.isPlaying());
   const double played = stepUntil([&] { return !player.isPlaying(); });
-  EXPECT_NEAR(played, 1.0 / GetParam(), kFrame * 1.01);
+  EXPECT_NEAR(played, 1.0 / GetParam(), kUpdateStep * 1.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SilentPitch, ::testing::Values(0.5f, 1.0f, 2.0f));
@@ -74,9 +74,9 @@ TEST_F(Silent, OneShotsOverlapTheClipAndEndOnTheirOwn) {
   player.playOneShot(probe::sine(900.0f, 0.3));
   EXPECT_EQ(player.activeVoices(), 3);
   const double firstEnds = stepUntil([&] { return player.activeVoices() < 3; });
-  EXPECT_NEAR(firstEnds, 0.2, kFrame * 1.01);
+  EXPECT_NEAR(firstEnds, 0.2, kUpdateStep * 1.01);
   const double secondEnds = stepUntil([&] { return player.activeVoices() < 2; });
-  EXPECT_NEAR(firstEnds + secondEnds, 0.3, kFrame * 1.01);
+  EXPECT_NEAR(firstEnds + secondEnds, 0.3, kUpdateStep * 1.01);
   EXPECT_TRUE(player.isPlaying()) << "the clip has 0.1 s left";
   stepUntil([&] { return !player.isPlaying(); });
   EXPECT_EQ(player.activeVoices(), 0);
@@ -91,7 +91,7 @@ TEST_F(Silent, LoopPlaysUntilStoppedOrTurnedOff) {
   EXPECT_TRUE(player.isPlaying());
   player.setLoop(false);
   const double rest = stepUntil([&] { return !player.isPlaying(); });
-  EXPECT_LE(rest, 0.25 + kFrame) << "the pass under way finishes";
+  EXPECT_LE(rest, 0.25 + kUpdateStep) << "the pass under way finishes";
 
   player.setLoop(true);
   player.play();
@@ -106,7 +106,7 @@ TEST_F(Silent, PlayRestartsAndAnotherClipStopsTheOld) {
   player.play();
   stepUntil([] { return false; }, 0.4);
   player.play();
-  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kFrame * 1.01);
+  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kUpdateStep * 1.01);
 
   player.play();
   player.setClip(probe::sine(440.0f, 0.5, 0.5f, 44100, "other"));
@@ -121,7 +121,7 @@ TEST_F(Silent, SilencedSourcesStillPlay) {
   device.setMasterVolume(0.0f);
   device.setFocusMuted(true);
   player.play();
-  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kFrame * 1.01);
+  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kUpdateStep * 1.01);
 }
 
 TEST_F(Silent, MissingClipPlaysNothingAndOneShotSaysSo) {
@@ -157,7 +157,7 @@ TEST_F(Silent, BadFrameTimesNeitherRewindNorEnd) {
   device.update(-5.0f);
   device.update(INFINITY);
   EXPECT_TRUE(player.isPlaying()) << "an infinite step is refused like a NaN one";
-  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kFrame * 1.01);
+  EXPECT_NEAR(stepUntil([&] { return !player.isPlaying(); }), 0.5, kUpdateStep * 1.01);
 }
 
 struct BadValue {

@@ -10,10 +10,13 @@
 
 namespace probe {
 
+/// The sample rate of the test tones and the loopback device.
+inline constexpr int kRate = 44100;
+
 enum class Channel { Left = 0, Right = 1 };
 
 /// A mono 16-bit sine clip.
-inline platform::ClipPtr sine(float hz, double seconds, float amplitude = 0.5f, int rate = 44100,
+inline platform::ClipPtr sine(float hz, double seconds, float amplitude = 0.5f, int rate = kRate,
                               const char* name = "test_sine") {
   std::vector<int16_t> samples(size_t(seconds * rate));
   for (size_t i = 0; i < samples.size(); ++i)

@@ -1,4 +1,5 @@
 #include "platform/audio/SoundSynth.h"
+#include "SignalProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,10 @@
 using namespace platform;
 using Wave = SoundSynth::Wave;
 using Env = SoundSynth::Envelope;
+using probe::kRate;
 
 namespace {
 
-constexpr int kRate = 44100;
 
 int crossings(const std::vector<float>& s, size_t from, size_t to) {
   int count = 0, last = 0;

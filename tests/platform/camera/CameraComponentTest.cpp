@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CameraTestSupport.h"
+
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRigSystem.h"
 #include "platform/camera/CameraTypes.h"
@@ -12,6 +14,7 @@
 #include "platform/scene/Engine.h"
 
 using namespace platform;
+using camera_testing::expectNear;
 
 namespace {
 
@@ -30,12 +33,6 @@ struct CameraScene : ::testing::Test {
   Vec3 cameraPosition() { return engine.find("Main Camera")->transform().position(); }
   Quat cameraRotation() { return engine.find("Main Camera")->transform().rotation(); }
 };
-
-void expectNear(Vec3 a, Vec3 b, float tolerance, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
 
 constexpr const char* kPlayer = R"(
   { "name": "Player", "position": [2, 0, 1], "rotation": [0, 90, 0], "children": [

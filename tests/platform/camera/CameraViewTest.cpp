@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CameraTestSupport.h"
+
 using namespace platform;
+using camera_testing::euler;
+using camera_testing::expectNear;
 
 namespace {
-
-// Euler angles in degrees applied about z, then x, then y.
-glm::quat euler(float pitch, float yaw, float roll) {
-  return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-         glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
-         glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
-}
 
 CameraView camera90(glm::quat rotation = {1, 0, 0, 0}, glm::vec3 position = {0, 0, 0}) {
   CameraView c;
@@ -23,12 +20,6 @@ CameraView camera90(glm::quat rotation = {1, 0, 0, 0}, glm::vec3 position = {0, 
   c.fieldOfViewDegrees = 90.0f;  // tan(45) = 1 keeps the expected pixels readable
   c.viewportPixels = {1280, 720};
   return c;
-}
-
-void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
 constexpr float kAspect = 1280.0f / 720.0f;

@@ -7,15 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CameraTestSupport.h"
+
 using namespace platform;
+using camera_testing::euler;
+using camera_testing::expectNear;
 
 namespace {
-
-glm::quat euler(float pitch, float yaw, float roll) {
-  return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-         glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
-         glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
-}
 
 // A room for the rig: solid matter everywhere below z = wallZ, and an optional round pillar.
 struct TestWorld {
@@ -56,12 +54,6 @@ FollowRigSettings thirdPerson(float damping = 0.0f) {
   s.dampingIntoCollision = damping;
   s.dampingFromCollision = damping;
   return s;
-}
-
-void expectNear(glm::vec3 a, glm::vec3 b, float tolerance, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
 }
 
 }  // namespace

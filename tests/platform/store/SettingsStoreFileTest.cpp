@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/FileBytes.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,11 @@
 using platform::SettingsStore;
 namespace fs = std::filesystem;
 
+using testing_support::logLinesWith;
+
 namespace {
 
 using Status = SettingsStore::LoadStatus;
-
-size_t logLinesWith(std::string_view text) {
-  auto lines = platform::recentLogLines();
-  return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(text) != std::string::npos;
-  }));
-}
 
 std::vector<fs::path> setAsideFiles(const fs::path& folder) {
   std::vector<fs::path> found;
