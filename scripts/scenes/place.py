@@ -66,6 +66,9 @@ RED_CEILING = C.pose("room::kRedButtonInSlot")    # level 47
 # near the start and level 47's under the high ledge beside the button.
 MOUNT_YAW = 180
 BUTTON_TRIGGER = (1.0, 0.2, 1.0)  # low: on level 47 only a head pushed into the slot reaches it
+# Level 1 teaches the game: its button rests on the bridge, below the eye and left of the way
+# north, so from the start it is in plain view with the door behind it.
+LEVEL1_BUTTON = (-3.2, FLOOR_Y, -2.5)
 
 # --- The high ledge (level 7: drop onto the button) and the slot (level 47: squeeze) -------------
 LEDGE_X = (3.3, HALF_WIDTH)
@@ -509,6 +512,9 @@ class Place:
         mount_rot = euler_to_matrix((0, MOUNT_YAW, 0))
         mount.place(sub(BUTTON, apply(mount_rot, base_pos)), (0, MOUNT_YAW, 0))
         self.mount = mount
+        # Level 1's place for the mount: beside it, so its local pose is the one to take.
+        self.mount_level1 = plat.add(Obj("ButtonMountLevel1"))
+        self.mount_level1.place(sub(LEVEL1_BUTTON, apply(mount_rot, base_pos)), (0, MOUNT_YAW, 0))
         red = mount.add(Obj("RedButton", position=base_pos))
         self.red_button = red
         trigger, cap = self.button(red, "Button", "StopRed")
@@ -711,16 +717,6 @@ class Place:
         """Props that would open a way round other levels' tricks, or that only teach one level,
         are switched on for their own levels alone by a LevelProps on an object that stays on."""
         g = self.scene.root(Obj("LevelProps"))
-        # Level 1: lit marks along the bridge and up the step lead the eye from the start to the red
-        # button, and a beam over the button marks it above the slab's edge.
-        guide = group(g, "Guide")
-        bx = (BRIDGE_X[0] + BRIDGE_X[1]) / 2
-        for i, z in enumerate((-4.0, -2.6, -1.2)):
-            shape(guide, "Mark%d" % (i + 1), "Cube", (bx + 0.55 * i, FLOOR_Y + 0.01, z), (0.5, 0.02, 0.8), "Exit",
-                  (0, 25, 0), shadows=False)
-        shape(guide, "Mark4", "Cube", (1.2, STEP_TOP + 0.01, 0), (0.8, 0.02, 0.5), "Exit", shadows=False)
-        shape(guide, "Beam", "Cylinder", (BUTTON[0], (BUTTON[1] + LEDGE_UNDERSIDE) / 2, BUTTON[2]),
-              (0.12, (LEDGE_UNDERSIDE - BUTTON[1]) / 2, 0.12), "Laser", shadows=False)
         # Level 3: a button on a post in plain sight at the start: a tap on it presses the red one.
         post_at = add(START, (0.6, 0, 1.6))
         near = group(g, "NearButton", post_at, tag="Pickup")
@@ -743,7 +739,8 @@ class Place:
                                "StopRed", shadows=False))
         signals.comp("LightRepeater", _source=self.red_cap, _lamps=lamps)
         flip = self.build_flip_way()
-        for levels, objects in (([1], [guide]), ([3], [near]), ([6, 25], [shut]), ([26], [signals]),
+        g.comp("LevelPlace", _levels=[1], _object=self.mount, _there=self.mount_level1)
+        for levels, objects in (([3], [near]), ([6, 25], [shut]), ([26], [signals]),
                                 ([25], [flip]),                     # the way the flip brings down
                                 ([5, 34, 46], [self.strip]),        # a body left beside the button
                                 ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button

@@ -2,6 +2,7 @@
 
 #include "devices/AnimationEvents.h"
 #include "devices/ButtonTrigger.h"
+#include "devices/LevelPlace.h"
 #include "devices/LevelProps.h"
 #include "devices/LightRepeater.h"
 #include "devices/keypad.h"
@@ -40,6 +41,10 @@ void registerDevicesTypes(platform::TypeRegistry& types) {
   types.add<LevelProps>("LevelProps")
       .field("_levels", &LevelProps::_levels)
       .field("_objects", &LevelProps::_objects);
+  types.add<LevelPlace>("LevelPlace")
+      .field("_levels", &LevelPlace::_levels)
+      .field("_object", &LevelPlace::_object)
+      .field("_there", &LevelPlace::_there);
   types.add<LightRepeater>("LightRepeater")
       .field("_source", &LightRepeater::_source)
       .field("_lamps", &LightRepeater::_lamps);

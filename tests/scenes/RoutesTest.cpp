@@ -167,9 +167,35 @@ struct Route : Game {
   ObjectRef mainButton() const { return Core::I->_btn->object().ref(); }
 };
 
-// The usual way: along the bridge, up platform 3 to the button, down by platform 4 to the door.
-TEST_F(Route, Level1TheBridgeAndTheStepsLeadToTheButtonAndOnToTheDoor) {
+// Level 1: the red button rests on the bridge, left of the way north from the start and in sight
+// of it; walking on north after the press passes the open door. From level 2 on it is back on
+// the button platform.
+TEST_F(Route, Level1TheButtonIsOnTheBridgeInSightOfTheStart) {
   enter(1);
+  Vec3 s = start(), b = button();
+  EXPECT_LT(b.y, s.y + 0.2f) << "below the eye, on the bridge";
+  EXPECT_GT(b.z, s.z + 3.0f);
+  {
+    Walker w(*this, s);
+    ASSERT_TRUE(w.walk({{s.x, 0.0f}}));
+    EXPECT_FALSE(w.touched(mainButton())) << "the plain way north passes beside it";
+  }
+  frames(2);
+  Walker w(*this, s);
+  ASSERT_TRUE(w.walk({{b.x, s.z + 1.0f}, {b.x, b.z}}));
+  EXPECT_TRUE(w.touched(mainButton())) << "standing on the button";
+  EXPECT_TRUE(doorOpen()) << "the press opened the door";
+  ASSERT_TRUE(w.walk({{b.x, 12.8f}})) << "on north through the open door";
+  EXPECT_TRUE(w.touched("Finish"));
+  EXPECT_FALSE(w.touched("death"));
+
+  enter(2);
+  EXPECT_NEAR(glm::length(button() - pos("PlatformPivot")), 0.0f, 0.01f) << "back on the button platform";
+}
+
+// The usual way: along the bridge, up platform 3 to the button, down by platform 4 to the door.
+TEST_F(Route, TheBridgeAndTheStepsLeadToTheButtonAndOnToTheDoor) {
+  enter(27);  // the fog changes nothing underfoot
   Vec3 s = start(), p3 = pos("Pit/Platform3"), b = button(), p4 = pos("Pit/Platform4");
   Walker w(*this, s);
   ASSERT_TRUE(w.walk({{s.x, 0.0f}, {p3.x, 0.0f, true}})) << "onto platform 3, at " << w.at().y;
@@ -235,7 +261,7 @@ TEST_F(Route, Level24WalkingIntoTheEastWallPressesTheSmallButton) {
 
 // Level 7: up the tower to the high ledge and off its edge onto the button.
 TEST_F(Route, Level7TheTowerLeadsToTheLedgeAndItsEdgeDropsOntoTheButton) {
-  enter(1);  // the drop is measured, not the door: level 1 lets the ledge be reached first
+  enter(27);  // the drop is measured, not the door: level 27 lets the ledge be reached first
   Vec3 s = start(), b = button(), p4 = pos("Pit/Platform4");
   Walker w(*this, s);
   ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 9.3f}, {5.7f, 9.3f}}));

@@ -111,8 +111,8 @@ TEST_F(Game, EveryLevelSetsUpWithoutAFailureAndThePlayerStandsAtTheStart) {
 }
 
 TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
-  // Each pose as the level setup leaves it.
-  enterPlace(1);
+  // Each pose as the level setup leaves it (level 1 has its button on the bridge).
+  enterPlace(2);
   // Base: on the button platform, a floor one can stand on right under it.
   Vec3 base = Core::I->_buttonRed->transform().position();
   EXPECT_NEAR(ray(base + Vec3(0, 0.5f, 0), {0, -1, 0}), 0.5f - 0.08f, 0.02f) << "a plinth to stand on";
@@ -141,7 +141,7 @@ TEST_F(Game, TheRedButtonsThreePosesLandOnTheirSurfaces) {
 
 // Level 7: a shaft through the high ledge opens over the button; the drop counts more than 3.5.
 TEST_F(Game, TheHighLedgeOverTheButtonGivesLevel7ItsDrop) {
-  enterPlace(1);
+  enterPlace(2);
   Vec3 button = Core::I->_btn->object().transform().position();
   Vec3 start = Core::I->_startPoint->transform().position() + Vec3(0, 2.5f, 0);
   float ceiling = start.y + ray(start, {0, 1, 0});

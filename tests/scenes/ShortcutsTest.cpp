@@ -216,8 +216,9 @@ bool leafOpen() {
 
 TEST_P(Search, APlainStepOnTheButtonDoesWhatTheLevelsRuleSays) {
   const int level = GetParam();
-  // Onto the middle of the button platform, where the button rests on most levels; a second on
-  // it, then back to the start. A player who does nothing is watched at the same moments.
+  // Onto the red button where it rests on a floor (the button platform's middle; level 1's
+  // bridge), else onto the platform's middle; a second on it, then back to the start. A player
+  // who does nothing is watched at the same moments.
   constexpr float kOnIt = 1.1f;
   enter();
   run(kOnIt);
@@ -225,7 +226,8 @@ TEST_P(Search, APlainStepOnTheButtonDoesWhatTheLevelsRuleSays) {
   const Outcome idle = finish();
   const bool idleLeaf = leafOpen();
   enter();
-  put(at("PlatformPivot") + Vec3(0, 0.05f, 0));
+  const platform::Transform& red = Core::I->_buttonRed->transform();
+  put((red.up().y > 0.9f ? red.position() : at("PlatformPivot")) + Vec3(0, 0.05f, 0));
   run(kOnIt - 0.1f);
   const bool openOnIt = Core::I->_doorOpen;
   put(kStart);

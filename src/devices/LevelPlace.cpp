@@ -1,0 +1,30 @@
+#include "devices/LevelPlace.h"
+
+#include <algorithm>
+
+#include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "state/Core.h"
+
+void LevelPlace::start() {
+  platform::Transform& t = _object->transform();
+  _homePosition = t.localPosition();
+  _homeRotation = t.localRotation();
+  apply();
+}
+
+void LevelPlace::apply() {
+  const int level = Core::I->_currentLevel;
+  const bool there = std::find(_levels.begin(), _levels.end(), level) != _levels.end();
+  if (there == _moved) return;  // a pose written every frame would wake the physics each step
+  platform::Transform& t = _object->transform();
+  if (there) {
+    const platform::Transform& marker = _there->transform();
+    t.setLocalPosition(marker.localPosition());
+    t.setLocalRotation(marker.localRotation());
+  } else {
+    t.setLocalPosition(_homePosition);
+    t.setLocalRotation(_homeRotation);
+  }
+  _moved = there;
+}
