@@ -28,7 +28,7 @@ WALKS = os.path.join(ROOT, "tests", "walkthroughs")
 OUT = os.path.join(ROOT, "assets", "demo", "playthrough.script")
 LEVELS = range(1, 53)
 LUCKY_LEVEL = 51
-FAILED_ROLLS = 2
+FAILED_ROLLS = 10
 SETTLE = "wait 0.6"  # what each walkthrough waits once its level scene is in
 
 HEADER = """# app: game

@@ -92,9 +92,14 @@ DOOR_SECONDS = 0.6
 WALL_EXIT_X = (DOOR_X + DOOR_WIDTH / 2, DOOR_X + DOOR_WIDTH / 2 + 2.2)  # beside the door, east
 VESTIBULE_X = (DOOR_X - 1.6, WALL_EXIT_X[1] + 0.5)
 VESTIBULE_Z = (NORTH_Z + WALL, NORTH_Z + 3.0)
-LAST_POINT_Z = (9.9, 10.3)        # level 49's line in front of the door: jump it
+# Level 49's line across the door ledge: jump it. Far enough from the door that the leaf it shuts
+# has closed before a sprinter who ran over it gets there, with a run-up south of it.
+LAST_POINT_Z = (7.8, 8.2)
 FLIP_BRIDGE_X = (6.0, HALF_WIDTH)  # level 25: the bridge the flip brings down, along the east wall
 BRIDGE_BLOCK_TOP = 3.0            # levels 6 and 42 shut the bridge: higher than any jump
+# Level 15's laser crosses platform 3 north of its middle: a player who leaves the bridge short of
+# the spikes has most of the platform's south half to land on.
+LASER_Z = 0.45
 
 # --- Other props ---------------------------------------------------------------------------------
 KEYPAD_CODE = "481"
@@ -648,7 +653,7 @@ class Place:
         t1 = zone(traps, "Release1", BRIDGE_X, (FLOOR_Y, 2.0), (-4.5, -3.8), "basket", active=False)
         t2 = zone(traps, "Release2", BRIDGE_X, (FLOOR_Y, 2.0), (1.0, 1.6), "basket2", active=False)
         t3 = zone(traps, "Laser", (PLATFORM3[0][0], PLATFORM3[0][1]), (STEP_TOP + 0.35, STEP_TOP + 0.5),
-                  (-0.05, 0.05), "death", active=False, material="Laser")
+                  (LASER_Z - 0.05, LASER_Z + 0.05), "death", active=False, material="Laser")
         self.triggers = [t1, t2, t3]
 
     # --- Props shown on some levels -----------------------------------------------------------------

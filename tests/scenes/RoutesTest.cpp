@@ -496,14 +496,36 @@ TEST_F(Route, Level44TheThreeButtonsInOrderOpenTheDoor) {
   EXPECT_TRUE(w.touched(mainButton()));
 }
 
+// Level 15: the laser crosses platform 3 north of its middle, so a jump east off the bridge short
+// of the spikes lands clear of it from anywhere in a band wider than a thumb's error; north of it
+// the laser meets the player.
+TEST_F(Route, Level15TheStepsSouthHalfIsClearOfTheLaser) {
+  enter(15);
+  struct Case {
+    float z;
+    bool clear;
+  } cases[] = {{-0.9f, true}, {-0.6f, true}, {-0.3f, true}, {0.45f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    Walker w(*this, {-1.5f, 0.05f, c.z});
+    bool landed = w.walk({{0.3f, c.z, true}});
+    if (c.clear) {
+      EXPECT_TRUE(landed) << "onto platform 3, at " << w.at().y;
+      EXPECT_FALSE(w.touched("death")) << "the laser";
+    } else {
+      EXPECT_TRUE(w.touched("death")) << "crossed the laser";
+    }
+  }
+}
+
 // Level 49: the "LastPoint" line in front of the door can be jumped with a running start.
 TEST_F(Route, Level49TheLastLineCanBeJumped) {
   enter(49);
   Core::I->openDoor();
   Vec3 s = start();
   Walker w(*this, s);
-  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 8.8f}}));
-  ASSERT_TRUE(w.walk({{-3.0f, 9.2f, false, true}, {-3.0f, 11.6f, true, true}, {-3.0f, 12.8f}}));
+  ASSERT_TRUE(w.walk({{-3.0f, s.z}, {-3.0f, 5.6f}}));
+  ASSERT_TRUE(w.walk({{-3.0f, 6.4f, false, true}, {-3.0f, 11.6f, true, true}, {-3.0f, 12.8f}}));
   EXPECT_TRUE(w.touched("Finish"));
   EXPECT_FALSE(w.touched("LastPoint")) << "jumped clear of the line";
 }

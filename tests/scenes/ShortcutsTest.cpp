@@ -250,6 +250,44 @@ TEST_P(Search, APlainStepOnTheButtonDoesWhatTheLevelsRuleSays) {
   EXPECT_EQ(joined(complaints()), "");
 }
 
+// Level 49: running over the line in front of the door shuts it, and the leaf has closed before
+// a sprinter gets there, even one along the side it closes last; only a jump over the line keeps
+// the way open.
+struct LastLine : Game {
+  PelmoraInputs& inputs() { return *Core::I->_playerControl->_inputs; }
+  /// From the door ledge's south end, a sprint north for two seconds, maybe jumping after `jumpAt`.
+  void sprintFrom(float x, float jumpAt) {
+    enterPlace(49);
+    Core::I->openDoor();
+    Core::I->_player->transform().setPosition({x, 0.05f, 5.4f});
+    frames(6);
+    inputs().move = {0, 1};
+    inputs().sprint = true;
+    for (int frame = 0; frame < 120 && Core::I->_currentLevel == 49; ++frame) {
+      inputs().jump = jumpAt >= 0 && frame >= int(jumpAt * 60) && frame < int(jumpAt * 60) + 9;
+      frames(1);
+    }
+    inputs().move = {0, 0};
+    inputs().sprint = inputs().jump = false;
+  }
+};
+
+TEST_F(LastLine, Level49ASprintOverTheLineMeetsTheShutDoorAndAJumpPassesIt) {
+  for (float x : {-3.0f, -2.3f}) {
+    SCOPED_TRACE(x);
+    sprintFrom(x, -1);
+    EXPECT_EQ(Core::I->_currentLevel, 49) << "ran through before the door shut";
+    EXPECT_FALSE(Core::I->_doorOpen);
+  }
+  // The take-off may come anywhere in a third of a second of the run.
+  for (float jumpAt : {0.05f, 0.2f, 0.3f}) {
+    SCOPED_TRACE(jumpAt);
+    sprintFrom(-3.0f, jumpAt);
+    EXPECT_EQ(Core::I->_currentLevel, 50) << "the jump did not carry over the line";
+  }
+  EXPECT_EQ(joined(complaints()), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, Search, ::testing::Range(1, 53),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
