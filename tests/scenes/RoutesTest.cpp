@@ -518,6 +518,21 @@ TEST_F(Route, Level15TheStepsSouthHalfIsClearOfTheLaser) {
   }
 }
 
+// Level 38: with the bridge gone nothing but the bodies leads over the pit: a running jump from
+// the start ledge's edge reaches neither step nor the door ledge.
+TEST_F(Route, Level38NoJumpCrossesThePitWithoutTheBridge) {
+  enter(38);
+  EXPECT_FALSE(find("Pit/Platform1")->activeInHierarchy());
+  EXPECT_FALSE(find("Pit/Platform2")->activeInHierarchy());
+  Vec3 p3 = pos("Pit/Platform3"), p4 = pos("Pit/Platform4");
+  for (Vec3 to : {p3, p4, Vec3(-3.0f, 0.0f, 6.0f)}) {
+    SCOPED_TRACE(to.x);
+    Walker w(*this, {to.x, 0.05f, -5.3f});
+    w.walk({{to.x, to.z, true, true}});
+    EXPECT_FALSE(w.alive()) << "over the pit at " << w.at().y << ", " << w.at().z;
+  }
+}
+
 // Level 49: the "LastPoint" line in front of the door can be jumped with a running start.
 TEST_F(Route, Level49TheLastLineCanBeJumped) {
   enter(49);
