@@ -91,8 +91,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                                 "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
   cli.add_option("--record", o.automation.record, "Record the session as a script that replays it");
   auto* replay = cli.add_option("--replay", o.automation.replay, "Play a recorded session back")->excludes(script);
+  auto* monkey = cli.add_option("--monkey", o.monkeySeconds,
+                                "Play random input for S seconds of game time (1 to 10000000), print what was done "
+                                "and every contained failure; exit 1 if any was seen (with --headless)")
+                     ->transform(numberIn(1.0, 1e7))
+                     ->excludes(script)
+                     ->excludes(replay)
+                     ->excludes(frames)
+                     ->excludes(seconds);
   cli.add_flag("--verbose", o.verbose, "Show the log's detail lines and the audio libraries' messages on the terminal");
   screenshot->excludes(script)->excludes(replay);
+  monkey->excludes(screenshot);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -110,6 +119,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     result.message = std::move(message);
     return result;
   };
+  if (monkey->count() > 0 && !o.headless) return fail("--monkey plays as fast as it can: add --headless");
   if (!o.screenshot.empty()) {
     if (o.headless) return fail("--screenshot needs rendering; it cannot be used with --headless");
     if (frames->count() == 0 && seconds->count() == 0)

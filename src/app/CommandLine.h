@@ -18,6 +18,8 @@ struct GameOptions {
   platform::WindowOptions window;
   std::string screenshot;
   int benchFrames = 0;
+  /// Game time the monkey plays (s); below 0: no monkey.
+  double monkeySeconds = -1;
   bool verbose = false;
   platform::AutomationOptions automation;
 };

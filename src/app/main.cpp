@@ -18,6 +18,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/script/Automation.h"
+#include "platform/script/Monkey.h"
 #include "platform/script/PageQuery.h"
 #include "platform/store/SettingsStore.h"
 
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   // A replay brings its own settings and a script may set or clear them; without --data-dir
   // neither may overwrite the player's.
-  platform::RunDataFolder dataFolder(o.dataDir, !automation.replay.empty() || !automation.script.empty());
+  const bool monkey = o.monkeySeconds > 0;
+  platform::RunDataFolder dataFolder(o.dataDir, monkey || !automation.replay.empty() || !automation.script.empty());
   config.dataDir = dataFolder.path();
   if (!config.dataDir.empty()) {
     std::error_code ec;
@@ -80,6 +82,27 @@ int main(int argc, char** argv) {
   automation.frames = run.frames;
   automation.seconds = run.seconds;
   automation.vocabulary = gameVocabulary();
+
+  if (monkey) {
+    // Watched from before the engine is made until after it is gone: teardown failures count.
+    platform::FailureWatch failures;
+    platform::MonkeyTally tally;
+    {
+      platform::Engine engine(config);
+      platform::installPlatform(engine);
+      registerGameTypes(engine.types());
+      platform::MonkeyOptions play;
+      play.seconds = o.monkeySeconds;
+      play.seed = o.seed;
+      play.screenSize = {window.width, window.height};
+      play.startScene = scene;
+      play.vocabulary = gameVocabulary();
+      play.words = gameMonkeyWords();
+      tally = platform::runMonkey(engine, play, run.fps);
+    }
+    std::fputs(platform::describeMonkey(tally, failures).c_str(), stdout);
+    return platform::monkeyExitCode(tally, failures);
+  }
 
   if (headless) {
     platform::Engine engine(config);

@@ -15,3 +15,12 @@ platform::ScriptVocabulary gameVocabulary() {
   words.playerTag = tags::kPlayer;
   return words;
 }
+
+platform::MonkeyWords gameMonkeyWords() {
+  platform::MonkeyWords words;
+  words.openingSettings = {{keys::kLevel, kLastLevel}};
+  words.randomStartKey = keys::kCurrentLevel;
+  words.lowest = kFirstLevel;
+  words.highest = kLastLevel;
+  return words;
+}

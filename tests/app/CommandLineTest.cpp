@@ -61,6 +61,11 @@ TEST(CommandLine, BadInputStopsWithExit2AndOneLineSayingWhatIsWrong) {
        "--screenshot: cannot write " + dir + "/file/a.png: there is no folder " + dir + "/file"},
       {{"--seconds", "1", "--screenshot", dir + "/shots.png"}, "--screenshot: cannot write " + dir + "/shots.png: it is a folder"},
       {{"--frames", "5", "--screenshot", "/proc/a.png"}, "--screenshot: cannot write /proc/a.png: "},
+      {{"--headless", "--monkey", "ten"}, "--monkey: 'ten' is not a number"},
+      {{"--headless", "--monkey", "0"}, "--monkey: '0' is outside 1 to 10000000"},
+      {{"--monkey", "60"}, "--monkey plays as fast as it can: add --headless"},
+      {{"--headless", "--monkey", "60", "--script", "a.script"}, "--script excludes --monkey"},
+      {{"--headless", "--monkey", "60", "--seconds", "5"}, "--seconds excludes --monkey"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);
@@ -86,6 +91,11 @@ TEST(CommandLine, GoodInputIsReadAndLeavesNoFileBehind) {
   EXPECT_EQ(line.options.window.width, 640);
   EXPECT_TRUE(line.options.verbose);
   EXPECT_FALSE(std::filesystem::exists(shot)) << "the write check must not leave an empty PNG";
+  EXPECT_LT(line.options.monkeySeconds, 0) << "no monkey unless asked for";
+
+  CommandLine monkey = parse({"--headless", "--monkey", "3.6e3", "--seed", "4"});
+  ASSERT_FALSE(monkey.exitCode.has_value()) << monkey.message;
+  EXPECT_DOUBLE_EQ(monkey.options.monkeySeconds, 3600);
 
   CommandLine help = parse({"--help"});
   ASSERT_TRUE(help.exitCode.has_value());

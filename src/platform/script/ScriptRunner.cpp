@@ -63,8 +63,11 @@ bool ScriptRunner::beforeFrame(Engine& engine) {
         activity_.reset();
       }
       if (next_ == script_.commands.size()) {
-        finish(ScriptStatus::Passed, "");
-        return false;
+        if (!runFed(engine)) {
+          finish(ScriptStatus::Passed, "");
+          return false;
+        }
+        continue;
       }
       runCommands(engine, false);
     }
@@ -109,6 +112,16 @@ void ScriptRunner::runCommands(Engine& engine, bool setup) {
     execute(engine, c, setup);
     if (!setup) return;
   }
+}
+
+bool ScriptRunner::runFed(Engine& engine) {
+  fed_.reset();
+  if (source_) fed_ = source_(engine);
+  if (!fed_) return false;
+  currentLine_ = fed_->line;
+  checkCommand(engine, env_, *fed_);
+  execute(engine, *fed_, false);
+  return true;
 }
 
 void ScriptRunner::ensureScene(Engine& engine) {

@@ -96,6 +96,12 @@ class ScriptRunner {
   /// Ends a run that is still going (the window was closed): a failed check at the current line.
   void abort(const std::string& why);
 
+  /// Asked for one more command each time the script's own have run out; the run passes when it
+  /// gives none. A player that decides as it goes (the monkey) feeds the runner this way. Its
+  /// commands are checked as a script's are, when they come.
+  using CommandSource = std::function<std::optional<ScriptCommand>(Engine&)>;
+  void setCommandSource(CommandSource source) { source_ = std::move(source); }
+
   /// Internal: a command that spans frames.
   class Activity;
 
@@ -104,6 +110,8 @@ class ScriptRunner {
   void validate(Engine& engine) const;
   void runCommands(Engine& engine, bool setup);
   void execute(Engine& engine, const ScriptCommand& c, bool setup);
+  /// Runs the source's next command; false when it has none.
+  bool runFed(Engine& engine);
   void ensureScene(Engine& engine);
   void finish(ScriptStatus status, const std::string& message);
 
@@ -116,6 +124,9 @@ class ScriptRunner {
   std::optional<double> frameSeconds_;
   std::optional<glm::ivec2> screenSize_;
   std::optional<uint64_t> seed_;
+  CommandSource source_;
+  /// The source's command being run; one at a time, so a long run keeps no history.
+  std::optional<ScriptCommand> fed_;
   /// Fingers the stick holds down, if any.
   bool stickHeld_ = false;
   ScriptResult result_;

@@ -14,4 +14,6 @@ target_sources(platform PRIVATE
   script/SessionRecorder.cpp
   script/PageQuery.cpp
   script/PlatformHooks.cpp
-  script/Automation.cpp)
+  script/Automation.cpp
+  script/MonkeyMoves.cpp
+  script/Monkey.cpp)

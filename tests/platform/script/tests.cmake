@@ -5,7 +5,8 @@ doors_test(script_tests
   platform/script/PageQueryTest.cpp
   platform/script/ScriptRunnerTest.cpp
   platform/script/ScriptHooksTest.cpp
-  platform/script/SessionRecorderTest.cpp)
+  platform/script/SessionRecorderTest.cpp
+  platform/script/MonkeyTest.cpp)
 target_compile_definitions(script_tests PRIVATE SCRIPT_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/scripts/assets")
 # Through a real window and GL context (offscreen driver); the tests close it with an SDL event.
 doors_test(script_window_tests
