@@ -1,8 +1,10 @@
 #include "platform/script/Monkey.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "platform/app/Application.h"
@@ -11,7 +13,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/script/MonkeyMoves.h"
 #include "platform/script/ScriptChecks.h"
-#include "platform/script/ScriptFrames.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/store/SettingsStore.h"
 

@@ -199,18 +199,13 @@ void MonkeyMoves::look(Engine& engine) {
   queued_.push_back(c);
 }
 
-void MonkeyMoves::clickUi(Engine& engine) {
-  std::vector<std::string> paths = clickableElements(engine);
-  if (paths.empty()) return;
-  ScriptCommand c = command(CommandKind::ClickUi);
-  c.path = paths[size_t(below(int(paths.size())))];
-  queued_.push_back(c);
-}
+void MonkeyMoves::clickUi(Engine& engine) { onePathOf(CommandKind::ClickUi, clickableElements(engine)); }
 
-void MonkeyMoves::tapObject(Engine& engine) {
-  std::vector<std::string> paths = tappableObjects(engine);
+void MonkeyMoves::tapObject(Engine& engine) { onePathOf(CommandKind::TapObject, tappableObjects(engine)); }
+
+void MonkeyMoves::onePathOf(CommandKind kind, const std::vector<std::string>& paths) {
   if (paths.empty()) return;
-  ScriptCommand c = command(CommandKind::TapObject);
+  ScriptCommand c = command(kind);
   c.path = paths[size_t(below(int(paths.size())))];
   queued_.push_back(c);
 }

@@ -58,6 +58,8 @@ class MonkeyMoves {
   void pad();
   void focusLost();
 
+  /// Queues a command of `kind` on one of `paths`, if there is any.
+  void onePathOf(CommandKind kind, const std::vector<std::string>& paths);
   std::vector<std::string> clickableElements(Engine& engine) const;
   std::vector<std::string> tappableObjects(Engine& engine) const;
 

@@ -191,6 +191,44 @@ TEST(ScriptRunner, EndsWithTheExitCodeAndMessageOfTheFirstProblem) {
   }
 }
 
+TEST(ScriptRunner, ACommandSourceFeedsCommandsAfterTheScriptsOwnUntilItHasNone) {
+  struct Case {
+    std::vector<std::string> fed;
+    int exitCode;
+    const char* message;
+    long long frames;
+  };
+  const Case cases[] = {
+      {{"wait 0.5", "set Hub Holder.count 7", "wait 0.5"}, 0, "", 6 + 60},
+      {{}, 0, "", 6},
+      // A fed command is checked against the registry when it comes, as a script's are before.
+      {{"wait 0.5", "set Hub Holder.cont 1"}, 2, "t.script: Holder has no field 'cont'", 6 + 30},
+      {{"expect Hub Holder.count == 4"}, 1, "t.script: expected Hub Holder.count == 4, got 3", 6},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const std::string& line : c.fed) text += line + "\n";
+    const Script fed = ScriptParser::parse(text, "fed");
+    SCOPED_TRACE(text);
+    Game game;
+    ScriptRunner runner(ScriptParser::parse("expect Hub Holder.count == 3\nwait 0.1", "t.script"), game.environment());
+    size_t next = 0;
+    runner.setCommandSource([&](Engine&) -> std::optional<ScriptCommand> {
+      if (next == fed.commands.size()) return std::nullopt;
+      // A source's commands come from no line of the script.
+      ScriptCommand command = fed.commands[next++];
+      command.line = 0;
+      return command;
+    });
+    ScriptResult r = game.loop(runner);
+    EXPECT_EQ(r.exitCode(), c.exitCode);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(game.frames, c.frames);
+    EXPECT_EQ(next, c.fed.size()) << "every fed command is asked for once, none after the run ended";
+    if (c.exitCode == 0 && !c.fed.empty()) EXPECT_EQ(game.probe<script_probes::Holder>("Hub").count, 7);
+  }
+}
+
 TEST(ScriptRunner, StopsAtTheFirstFailure) {
   Game game;
   ScriptResult r = game.run("echo one\nexpect Hub Holder.count == 9\necho two\nwait 1");
