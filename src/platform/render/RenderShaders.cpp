@@ -17,6 +17,8 @@ std::string defines(const ShaderVariant& v) {
 }
 
 // Attributes 3..6 are the instance's world matrix columns, 7..9 its normal matrix columns.
+// Every lighting term that is constant over a face is worked out here, per vertex: on a software
+// rasteriser each uniform term left to the fragment shader costs about a millisecond a frame.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,8 +32,19 @@ layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
-out float vDiffuse;
+uniform vec3 uLightColor;
+#ifdef CHECKER
+out vec3 vDirect;  // the light's part before the surface colour, which varies per pixel
 out vec2 vUv;
+#else
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+out vec3 vDirect;  // what the light adds where it is not shadowed
+#ifdef SHADOWS
+out vec3 vAmbient;  // ambient and emission, which shadows leave alone
+#endif
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uShadowNormalOffset;
@@ -42,8 +55,16 @@ void main() {
   vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
   // Per-vertex diffuse: exact on flat faces (most of a room), smooth enough on round meshes,
   // and it keeps the per-pixel work of a software rasteriser small.
-  vDiffuse = max(dot(normal, uToLight), 0.0);
+  vec3 direct = uLightColor * max(dot(normal, uToLight), 0.0);
+#ifdef CHECKER
+  vDirect = direct;
   vUv = aUv;
+#elif defined(SHADOWS)
+  vDirect = uColor.rgb * direct;
+  vAmbient = uColor.rgb * uAmbient + uEmission;
+#else
+  vDirect = uColor.rgb * (uAmbient + direct) + uEmission;
+#endif
 #ifdef SHADOWS
   // Looking the shadow up a little off the surface hides self-shadowing stripes.
   vec4 light = uLightViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
@@ -54,19 +75,20 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-in float vDiffuse;
-in vec2 vUv;
 uniform vec4 uColor;
+in vec3 vDirect;
+#ifdef CHECKER
+in vec2 vUv;
 uniform vec3 uEmission;
-uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec4 uCheckerColor;
+uniform float uCheckerTiles;
+#elif defined(SHADOWS)
+in vec3 vAmbient;
+#endif
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-#endif
-#ifdef CHECKER
-uniform vec4 uCheckerColor;
-uniform float uCheckerTiles;
 #endif
 #ifdef FOG
 uniform vec3 uFogColor;
@@ -74,16 +96,23 @@ uniform vec3 uFogParams;  // density, start, end
 #endif
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+#ifdef SHADOWS
+  float lit = texture(uShadowMap, vShadow);
+#else
+  float lit = 1.0;
+#endif
 #ifdef CHECKER
   vec2 cell = floor(vUv * uCheckerTiles);
-  base = mix(uColor, uCheckerColor, mod(cell.x + cell.y, 2.0));
+  vec4 base = mix(uColor, uCheckerColor, mod(cell.x + cell.y, 2.0));
+  vec3 rgb = base.rgb * (uAmbient + vDirect * lit) + uEmission;
+  float alpha = base.a;
+#elif defined(SHADOWS)
+  vec3 rgb = vAmbient + vDirect * lit;
+  float alpha = uColor.a;
+#else
+  vec3 rgb = vDirect;
+  float alpha = uColor.a;
 #endif
-  float diffuse = vDiffuse;
-#ifdef SHADOWS
-  diffuse *= texture(uShadowMap, vShadow);
-#endif
-  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
 #ifdef FOG
   // Distance along the view axis, free from the rasteriser: gl_FragCoord.w is 1 / clip w and
   // clip w is the camera-space depth. No per-pixel varying or square root needed.
@@ -98,7 +127,7 @@ void main() {
 #endif
   rgb = mix(uFogColor, rgb, keep);
 #endif
-  fragColor = vec4(rgb, base.a);
+  fragColor = vec4(rgb, alpha);
 }
 )";
 

@@ -1,6 +1,8 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -19,58 +21,70 @@ namespace platform {
 
 namespace {
 
+// Three programs, each with only the inputs and work its pixels need: a software rasteriser
+// pays for every varying and every branch side on every pixel. Plain fill: the colour. Shape
+// edges: the distance test for rounded corners and outlines. Glyphs: the atlas.
 const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec2 aHalf;
 layout(location = 4) in vec2 aShape;
-layout(location = 5) in float aGlyph;
 layout(location = 6) in vec4 aColor;
 uniform vec2 uScreen;
+#if defined(GLYPH)
 out vec2 vUv;
+#elif defined(SHAPE)
 out vec2 vLocal;
 flat out vec2 vHalf;
 flat out vec2 vShape;
-flat out float vGlyph;
-out vec4 vColor;
+#endif
+flat out vec4 vColor;
 void main() {
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+#if defined(GLYPH)
   vUv = aUv;
+#elif defined(SHAPE)
   vLocal = aLocal;
   vHalf = aHalf;
   vShape = aShape;
-  vGlyph = aGlyph;
+#endif
   vColor = aColor;
 }
 )";
 
 const char* kFragmentShader = R"(
+#if defined(GLYPH)
 in vec2 vUv;
+uniform sampler2D uAtlas;
+#elif defined(SHAPE)
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec2 vShape;
-flat in float vGlyph;
-in vec4 vColor;
-uniform sampler2D uAtlas;
+#endif
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  if (vGlyph > 0.5) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    return;
-  }
+#if defined(GLYPH)
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#elif defined(SHAPE)
   float r = min(vShape.x, min(vHalf.x, vHalf.y));
   vec2 q = abs(vLocal) - vHalf + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float coverage = clamp(0.5 - d, 0.0, 1.0);
   if (vShape.y > 0.0) coverage *= clamp(0.5 + d + vShape.y, 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
-unsigned compile(GLenum kind, const char* body) {
+const char* const kKindDefine[] = {"", "#define SHAPE 1\n", "#define GLYPH 1\n"};
+
+unsigned compile(GLenum kind, const char* defines, const char* body) {
   GLuint shader = glCreateShader(kind);
-  const std::string source = currentShaderPreamble() + body;
+  const std::string source = currentShaderPreamble() + defines + body;
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
@@ -87,33 +101,56 @@ unsigned compile(GLenum kind, const char* body) {
 
 uint8_t channel(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-}  // namespace
 
-UiRenderer::UiRenderer() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+unsigned link(const char* defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, defines, kVertexShader);
   GLuint fs = 0;
   try {
-    fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
   } catch (...) {
     glDeleteShader(vs);
     throw;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    glDeleteProgram(program_);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
     throw std::runtime_error(std::string("UI shader link: ") + log);
   }
-  screenUniform_ = glGetUniformLocation(program_, "uScreen");
-  atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
+  return program;
+}
+
+}  // namespace
+
+float UiRenderer::solidInset(Vec2 half, float radius, float outline) {
+  // The shader's own radius, clamped to the box.
+  const float r = std::min(radius, std::min(half.x, half.y));
+  // Inside the inset box the distance to the edge is at least `margin`: a whole pixel more than
+  // the half pixel of antialiasing, so float noise never tips a pixel out of the plain fill.
+  const float margin = outline > 0 ? outline + 1.0f : 1.0f;
+  // A corner of the inset box is nearest the corner's arc: sqrt(2) * (r - t) - r <= -margin.
+  return std::max(margin, r - (r - margin) / std::sqrt(2.0f));
+}
+
+UiRenderer::UiRenderer() {
+  try {
+    for (size_t k = 0; k < std::size(programs_); ++k) programs_[k] = link(kKindDefine[k]);
+  } catch (...) {
+    for (unsigned p : programs_) glDeleteProgram(p);
+    throw;
+  }
+  for (size_t k = 0; k < std::size(programs_); ++k) {
+    screenUniforms_[k] = glGetUniformLocation(programs_[k], "uScreen");
+  }
+  atlasUniform_ = glGetUniformLocation(programs_[size_t(Kind::Glyph)], "uAtlas");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -128,7 +165,6 @@ UiRenderer::UiRenderer() {
   attribute(2, 2, offsetof(Vertex, localX));
   attribute(3, 2, offsetof(Vertex, halfW));
   attribute(4, 2, offsetof(Vertex, radius));
-  attribute(5, 1, offsetof(Vertex, glyph));
   glEnableVertexAttribArray(6);
   glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, rgba)));
   glBindVertexArray(0);
@@ -151,7 +187,7 @@ UiRenderer::~UiRenderer() {
   glDeleteTextures(1, &atlas_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  for (unsigned p : programs_) glDeleteProgram(p);
 }
 
 void UiRenderer::uploadAtlas(const Font& font) {
@@ -162,28 +198,46 @@ void UiRenderer::uploadAtlas(const Font& font) {
   atlasFont_ = &font;
 }
 
-void UiRenderer::push(UiRect box, UiRect uv, Color color, float radius, float outline, float glyph) {
-  Vec2 c = box.center();
-  Vec2 half = box.size() * 0.5f;
-  uint8_t rgba[4] = {channel(color.x), channel(color.y), channel(color.z), channel(color.w)};
+void UiRenderer::push(Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius, float outline) {
+  if (!(box.min.x < box.max.x && box.min.y < box.max.y)) return;
+  if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
+  // Distances are measured from the whole shape's centre, whichever piece of it this is.
+  const Vec2 c = shape.center();
+  const Vec2 half = shape.size() * 0.5f;
+  const uint8_t rgba[4] = {channel(color.x), channel(color.y), channel(color.z), channel(color.w)};
   // Corners: 0 lower left, 1 lower right, 2 upper right, 3 upper left; uv.min is the upper left.
   const Vec2 pos[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
   const Vec2 tex[4] = {{uv.min.x, uv.max.y}, uv.max, {uv.max.x, uv.min.y}, uv.min};
   for (int i : {0, 1, 2, 0, 2, 3}) {
     Vertex v{pos[i].x, pos[i].y, tex[i].x, tex[i].y, pos[i].x - c.x, pos[i].y - c.y, half.x, half.y,
-             radius, outline, glyph, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+             radius, outline, {rgba[0], rgba[1], rgba[2], rgba[3]}};
     vertices_.push_back(v);
   }
+  runs_.back().count += 6;
 }
 
 void UiRenderer::rect(UiRect box, Color color, float radius, float outline) {
-  push(box, UiRect{}, color, radius, outline, 0);
+  const Vec2 half = box.size() * 0.5f;
+  const float inset = radius >= 0 && outline >= 0 ? solidInset(half, radius, outline) : half.x + half.y;
+  if (!(inset < half.x && inset < half.y)) {
+    push(Kind::Shape, box, box, UiRect{}, color, radius, outline);
+    return;
+  }
+  // Only a band along the edge needs the distance test; the middle is plain fill, or nothing
+  // inside an outline. The pieces share their edges, so every pixel is drawn once.
+  const UiRect inner{box.min + Vec2(inset), box.max - Vec2(inset)};
+  push(Kind::Shape, {box.min, {box.max.x, inner.min.y}}, box, UiRect{}, color, radius, outline);
+  push(Kind::Shape, {{box.min.x, inner.max.y}, box.max}, box, UiRect{}, color, radius, outline);
+  push(Kind::Shape, {{box.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, box, UiRect{}, color, radius, outline);
+  push(Kind::Shape, {{inner.max.x, inner.min.y}, {box.max.x, inner.max.y}}, box, UiRect{}, color, radius, outline);
+  if (outline <= 0) push(Kind::Solid, inner, box, UiRect{}, color, radius, outline);
 }
 
-void UiRenderer::glyph(UiRect box, UiRect uv, Color color) { push(box, uv, color, 0, 0, 1); }
+void UiRenderer::glyph(UiRect box, UiRect uv, Color color) { push(Kind::Glyph, box, box, uv, color, 0, 0); }
 
 void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const Font* font) {
   vertices_.clear();
+  runs_.clear();
   for (const UiDrawItem& item : items) {
     if (item.color.w <= 0) continue;
     if (auto* image = dynamic_cast<const UiImage*>(item.graphic)) {
@@ -206,8 +260,11 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
 
-  glUseProgram(program_);
-  glUniform2f(screenUniform_, screen.x, screen.y);
+  for (size_t k = 0; k < std::size(programs_); ++k) {
+    glUseProgram(programs_[k]);
+    glUniform2f(screenUniforms_[k], screen.x, screen.y);
+  }
+  glUseProgram(programs_[size_t(Kind::Glyph)]);
   glUniform1i(atlasUniform_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -219,7 +276,11 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+  // In list order, so later items blend over earlier ones.
+  for (const Run& run : runs_) {
+    glUseProgram(programs_[size_t(run.kind)]);
+    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+  }
   glBindVertexArray(0);
   glUseProgram(0);
 

@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRenderer.h"
 #include "UiFixture.h"
 #include "support/GlRequired.h"
 
@@ -113,4 +115,65 @@ TEST(UiRender, ShapesAndLabelsLandOnTheirPixelsInHierarchyOrder) {
   EXPECT_GT(inside, 300) << "the label's glyphs are drawn";
   EXPECT_EQ(outside, 0) << "within its box";
   ui.releaseGraphics();
+}
+
+// The renderer draws only a band along a shape's edge through the distance test and the middle
+// as plain fill (or nothing, inside an outline); the picture must be the distance test's
+// everywhere, with no seam, gap or double-blended pixel where the pieces meet.
+TEST(UiRender, ShapesSplitIntoFillAndEdgeMatchTheDistanceTestOnEveryPixel) {
+  const int w = 160, h = 120;
+  OffscreenGl gl(w, h);
+  if (!gl.ok()) DOORS_WITHOUT_GL("no offscreen GL here: " << gl.error());
+  struct Case {
+    const char* what;
+    UiRect box;
+    float radius, outline;
+  };
+  const Case cases[] = {
+      {"square corners, edges between pixels", {{10.3f, 12.6f}, {140.7f, 101.2f}}, 0, 0},
+      {"rounded box", {{8, 10}, {150, 110}}, 20, 0},
+      {"circle", {{20.25f, 0.25f}, {139.75f, 119.75f}}, 60, 0},
+      {"pill, radius past half the height", {{5, 40}, {155, 80}}, 45, 0},
+      {"ring", {{30, 10}, {130, 110}}, 50, 6},
+      {"outlined rounded box, thin line", {{10, 10}, {150, 110}}, 12, 1.5f},
+      {"outline wider than the radius", {{10, 10}, {150, 110}}, 4, 9},
+      {"too small for a plain middle", {{70, 50}, {72.5f, 53}}, 1, 0},
+  };
+  UiRenderer renderer;
+  std::vector<glm::u8vec4> pixels(size_t(w) * size_t(h));
+  for (const Case& c : cases) {
+    UiImage image;
+    image.cornerRadius = c.radius;
+    image.outlineWidth = c.outline;
+    UiDrawItem item;
+    item.graphic = &image;
+    item.screenRect = c.box;
+    item.color = Color(1, 1, 1, 1);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.draw({item}, Vec2(w, h), nullptr);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    const Vec2 centre = c.box.center(), half = c.box.size() * 0.5f;
+    const float r = std::min(c.radius, std::min(half.x, half.y));
+    int wrong = 0, covered = 0;
+    std::string first;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec2 q = glm::abs(Vec2(x + 0.5f, y + 0.5f) - centre) - half + Vec2(r);
+        const float d = glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+        // Pixels are shaded where their centres fall inside the box (no centre sits on an edge here).
+        const bool inside = c.box.contains(Vec2(x + 0.5f, y + 0.5f));
+        float coverage = inside ? std::clamp(0.5f - d, 0.0f, 1.0f) : 0.0f;
+        if (c.outline > 0) coverage *= std::clamp(0.5f + d + c.outline, 0.0f, 1.0f);
+        const int want = int(coverage * 255.0f + 0.5f), got = pixels[size_t(y) * size_t(w) + size_t(x)].x;
+        covered += want > 0;
+        if (std::abs(got - want) > 2 && wrong++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got) + ", not " +
+                  std::to_string(want);
+      }
+    EXPECT_GT(covered, 0) << c.what;
+    EXPECT_EQ(wrong, 0) << c.what << ": first " << first;
+  }
 }
