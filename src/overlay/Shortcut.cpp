@@ -28,6 +28,8 @@ bool Shortcut::sameTrigger(const Shortcut& other) const { return key_ == other.k
 
 void ShortcutKeys::update() {
   const Input& input = *engine().system<Input>();
+  // The shortcuts are looked at only on a frame with a press.
+  if (!input.keyOrPadButtonPressed()) return;
   std::vector<Shortcut*> fired;
   for (const Ref<Shortcut>& s : object().getComponentsInChildren<Shortcut>())
     if (s->enabled() && s->triggered(input)) fired.push_back(s.get());

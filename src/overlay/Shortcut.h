@@ -36,7 +36,7 @@ class Shortcut : public platform::Component {
   std::optional<platform::ControllerButton> pad_;
 };
 
-/// On a canvas: each frame, for each key that went down, clicks the button of the one Shortcut
+/// On a canvas: each frame with a key or pad button press, for each key that went down, clicks the button of the one Shortcut
 /// below it that acts (active, interactable, not covered, of the highest order).
 class ShortcutKeys : public platform::Component {
  public:

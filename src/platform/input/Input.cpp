@@ -45,6 +45,7 @@ void Input::beginFrame() {
   for (ButtonState& s : mouseButtons_) s.clearEdges();
   for (ButtonState& s : padButtons_) s.clearEdges();
   for (ButtonState& s : named_) s.clearEdges();
+  keyOrPadPressed_ = false;
   mouseLookPx_ = glm::vec2(0.0f);
   pointers_.beginFrame();
   applyPosted();
@@ -102,7 +103,11 @@ void Input::applyValid(InputEvent& e) {
   switch (e.type) {
     case InputEventType::KeyDown:
     case InputEventType::KeyUp:
-      if (e.key != Key::Unknown) keys_[size_t(e.key)].set(e.type == InputEventType::KeyDown);
+      if (e.key != Key::Unknown) {
+        ButtonState& state = keys_[size_t(e.key)];
+        state.set(e.type == InputEventType::KeyDown);
+        keyOrPadPressed_ = keyOrPadPressed_ || state.pressed;
+      }
       break;
     case InputEventType::MouseButtonDown:
     case InputEventType::MouseButtonUp: {
@@ -146,9 +151,12 @@ void Input::applyValid(InputEvent& e) {
       break;
     }
     case InputEventType::ControllerButtonDown:
-    case InputEventType::ControllerButtonUp:
-      padButtons_[size_t(e.controllerButton)].set(e.type == InputEventType::ControllerButtonDown);
+    case InputEventType::ControllerButtonUp: {
+      ButtonState& state = padButtons_[size_t(e.controllerButton)];
+      state.set(e.type == InputEventType::ControllerButtonDown);
+      keyOrPadPressed_ = keyOrPadPressed_ || state.pressed;
       break;
+    }
     case InputEventType::ControllerRemoved:
       controllerAxes_.fill(0.0f);
       for (ButtonState& s : padButtons_) s.set(false);

@@ -74,6 +74,9 @@ class Input : public System {
 
   /// Raw game-pad axis (no dead zone): sticks -1..1 (y up), triggers 0..1.
   float controllerAxis(ControllerAxis a) const { return controllerAxes_[size_t(a)]; }
+  /// Some key or game-pad button went down this frame: lets per-frame shortcut checks skip
+  /// their work on the frames (nearly all) without a press.
+  bool keyOrPadButtonPressed() const { return keyOrPadPressed_; }
   bool controllerButtonHeld(ControllerButton b) const { return padButtons_[size_t(b)].held; }
   bool controllerButtonPressed(ControllerButton b) const { return padButtons_[size_t(b)].pressed; }
   bool controllerButtonReleased(ControllerButton b) const {
@@ -155,6 +158,7 @@ class Input : public System {
   float mouseAxisPerPixel_ = 0.1f;
   bool cursorLocked_ = false;
   bool cursorVisible_ = true;
+  bool keyOrPadPressed_ = false;
   std::function<void(const InputEvent&)> observer_;
 };
 

@@ -61,6 +61,30 @@ TEST(Keys, PressAndReleaseAreFactsOfOneFrameAndRepeatedDownsAreNoPress) {
   EXPECT_FALSE(in.keyPressed(Key::Space));
 }
 
+TEST(Keys, AnyPressOfAKeyOrPadButtonIsNotedForItsFrameOnly) {
+  struct Step {
+    const char* what;
+    std::vector<InputEvent> events;
+    bool pressed;
+  };
+  const Step steps[] = {
+      {"nothing", {}, false},
+      {"a key goes down", {InputEvent::keyDown(Key::H)}, true},
+      {"held on", {InputEvent::keyDown(Key::H)}, false},
+      {"released", {InputEvent::keyUp(Key::H)}, false},
+      {"the mouse and a finger", {InputEvent::mouseButtonDown(MouseButton::Left, {5, 5}), InputEvent::fingerDown(1, {9, 9})}, false},
+      {"a pad button goes down", {InputEvent::controllerButtonDown(ControllerButton::Start)}, true},
+      {"and up", {InputEvent::controllerButtonUp(ControllerButton::Start)}, false},
+      {"a tap inside one frame", {InputEvent::keyDown(Key::Escape), InputEvent::keyUp(Key::Escape)}, true},
+  };
+  Input in;
+  for (const Step& step : steps) {
+    for (const InputEvent& e : step.events) in.post(e);
+    in.beginFrame();
+    EXPECT_EQ(in.keyOrPadButtonPressed(), step.pressed) << step.what;
+  }
+}
+
 TEST(Axes, KeysGiveMinusOneZeroOrOneAtOnce) {
   struct Case {
     std::vector<Key> keys;
