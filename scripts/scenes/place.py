@@ -470,9 +470,11 @@ class Place:
             box(big, "Block%d" % (i + 1), (x - 0.55, x + 0.55), (top - 0.4, top), (z - 0.55, z + 0.55), "BigParkour")
         self.big = big
 
-        # Level 42: an invisible path from the start ledge to the button platform.
+        # Level 42: an invisible path from the start ledge to the button platform. It begins where
+        # the bridge's invisible wall ends and runs on to the east wall, so a leap anywhere off the
+        # ledge's east part, toward the button, finds it.
         inv = group(pit, "Invisible", active=False)
-        ix = (BUTTON[0] - 1.1, BUTTON[0] + 1.1)
+        ix = (BUTTON[0] - 1.1, HALF_WIDTH)
         box(inv, "Walk", ix, (FLOOR_Y - 0.3, FLOOR_Y), (PIT_SOUTH, -2.2))
         box(inv, "Step", ix, (STEP_TOP - 0.3, STEP_TOP), (-2.2, -1.4))
         # The bridge is shut by a wall one cannot see: the invisible path is the way.

@@ -25,6 +25,6 @@ class LevelPlace : public platform::Component {
   void apply();
 
   platform::Vec3 _homePosition{0.0f};
-  platform::Quat _homeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  platform::Quat _homeRotation = platform::kNoRotation;
   bool _moved = false;
 };

@@ -381,6 +381,13 @@ TEST_F(Route, TheCoursesAndTheInvisiblePathCrossThePit) {
     SCOPED_TRACE("level 42: the invisible path");
     enter(42);
     Vec3 b = button();
+    // A leap off the ledge anywhere east of the bridge's invisible wall lands on it.
+    for (float x : {b.x - 0.9f, 6.0f, 7.4f}) {
+      SCOPED_TRACE(x);
+      Walker leap(*this, {x, 0.05f, -6.0f});
+      EXPECT_TRUE(leap.walk({{x, -2.9f}})) << "on the invisible floor, at " << leap.at().y;
+    }
+    frames(2);
     Walker w(*this, {b.x, 0.05f, -6.0f});
     ASSERT_TRUE(w.walk({{b.x, -2.9f}})) << "on the invisible floor, at " << w.at().y;
     ASSERT_TRUE(w.walk({{b.x, -2.0f, true}})) << "onto the invisible step, at " << w.at().y;
