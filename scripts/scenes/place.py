@@ -436,8 +436,9 @@ class Place:
         box(ex, "VestibuleBack", vx, (FLOOR_Y, 3.0), (vz[1], vz[1] + 0.3), "Exit")
         zone(ex, "Finish", (vx[0] + 0.1, vx[1] - 0.1), (FLOOR_Y, 2.6), (vz[0] + 0.4, vz[1] - 0.1), "Finish")
         # Level 49: crossing this line alive with the door open shuts it; jump over it.
-        zone(ex, "LastPoint", (-HALF_WIDTH, HALF_WIDTH), (FLOOR_Y, 0.2), LAST_POINT_Z, "LastPoint",
-             material="LastPoint")
+        last = zone(ex, "LastPoint", (-HALF_WIDTH, HALF_WIDTH), (FLOOR_Y, 0.2), LAST_POINT_Z, "LastPoint",
+                    material="LastPoint")
+        self.last_point_look = last.children[0]
 
     # --- The pit, the bridge, the steps, the courses ----------------------------------------------
     def build_pit(self):
@@ -750,7 +751,8 @@ class Place:
         for levels, objects in (([3], [near]), ([6, 25], [shut]), ([26], [signals]),
                                 ([25], [flip]),                     # the way the flip brings down
                                 ([5, 34, 46], [self.strip]),        # a body left beside the button
-                                ([45], [self.ramp] + self.plate)):  # the ball rolls onto the button
+                                ([45], [self.ramp] + self.plate),   # the ball rolls onto the button
+                                ([49], [self.last_point_look])):    # a glowing line means nothing elsewhere
             g.comp("LevelProps", _levels=levels, _objects=objects)
 
     def build_flip_way(self):

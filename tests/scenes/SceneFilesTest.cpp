@@ -4,11 +4,14 @@
 
 #include "SceneFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "devices/ButtonTrigger.h"
+#include "devices/LevelPlace.h"
+#include "devices/LevelProps.h"
 #include "overlay/PlayerUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -107,6 +110,35 @@ TEST_F(Game, EveryLevelSetsUpWithoutAFailureAndThePlayerStandsAtTheStart) {
     std::vector<std::string> lines = complaints();
     EXPECT_TRUE(lines.empty()) << joined(lines);
     platform::clearRecentLog();
+  }
+}
+
+TEST_F(Game, PropsThatSomeLevelsUseAreInPlaceOnThoseLevelsAlone) {
+  // Whatever the level setup switches, a level's own props are on (or moved) exactly on their
+  // levels, so none of them opens a way round another level's trick; levels are reached by
+  // finishing the one before in the same scene, as a player does (51's finish is a roll).
+  for (int level = 1; level <= 52; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    if (level == 1 || level == 52) {
+      enterPlace(level);
+    } else {
+      Core::I->_playerControl->Finish();
+      frames(2);
+    }
+    ASSERT_EQ(Core::I->_currentLevel, level);
+    ObjectRef holder = find("LevelProps");
+    ASSERT_TRUE(holder);
+    auto props = holder->getComponents<LevelProps>();
+    ASSERT_FALSE(props.empty());
+    for (const auto& p : props) {
+      const bool mine = std::count(p->_levels.begin(), p->_levels.end(), level) > 0;
+      for (const ObjectRef& o : p->_objects) EXPECT_EQ(o->activeSelf(), mine) << o->name;
+    }
+    for (const auto& p : holder->getComponents<LevelPlace>()) {
+      const bool mine = std::count(p->_levels.begin(), p->_levels.end(), level) > 0;
+      const float off = glm::length(p->_object->transform().position() - p->_there->transform().position());
+      EXPECT_EQ(off < 0.01f, mine) << p->_object->name << " is " << off << " from its other place";
+    }
   }
 }
 
