@@ -33,3 +33,10 @@ set_tests_properties(script/playthrough PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME script/playthroughIsCurrent
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/demo/make_playthrough.py --check)
+
+# The player benchmark's recorded minute must still play back as recorded: its closing checks name
+# places in the room, so a room change that moves them needs the session recorded again.
+add_test(NAME script/playerBenchSessionPlaysBack
+  COMMAND $<TARGET_FILE:doors52> --headless --replay ${PROJECT_SOURCE_DIR}/bench/player/walk-minute.session
+          --data-dir ${CMAKE_CURRENT_BINARY_DIR}/script-work/player-bench-session)
+set_tests_properties(script/playerBenchSessionPlaysBack PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
