@@ -236,6 +236,7 @@ const tests = [
     await g.open();
     await playLevelOne(g);
     await g.waitFor('pref CurrentLevel == 2', 10);
+    await g.page.waitForFunction(() => !Module.settingsCopiesPending, { timeout: 30000 });
     await g.open();
     await g.waitFor('pref CurrentLevel == 2', 30);
     await enterLevel(g, 2);

@@ -121,8 +121,15 @@ void AudioServer::start(Voice& voice, const SourceSettings& settings, bool isMai
   }
   applyTo(voice, settings, isMain);
   if (voice.twin != 0) {
+#ifdef __EMSCRIPTEN__
+    // The browser's alSourcePlayv throws (it hands the source's name where the source belongs)
+    // and stops the page's loop; two plays in one turn of the page start together there.
+    alSourcePlay(voice.source);
+    alSourcePlay(voice.twin);
+#else
     const ALuint both[2] = {voice.source, voice.twin};
     alSourcePlayv(2, both);
+#endif
   } else {
     alSourcePlay(voice.source);
   }

@@ -232,8 +232,14 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
     return errnoText(("cannot sync " + folder.string()).c_str());
 #ifdef __EMSCRIPTEN__
   // In a browser the folder is memory over the page's IndexedDB: a closed tab keeps only what
-  // was copied there.
-  EM_ASM(FS.syncfs(false, function(e) { if (e) console.error("settings: cannot keep the saved file: " + e); }););
+  // was copied there. The copy finishes later; the page counts the ones still under way.
+  EM_ASM({
+    Module.settingsCopiesPending = (Module.settingsCopiesPending || 0) + 1;
+    FS.syncfs(false, function(e) {
+      Module.settingsCopiesPending--;
+      if (e) console.error("settings: cannot keep the saved file: " + e);
+    });
+  });
 #endif
   return {};
 }
