@@ -236,7 +236,12 @@ const tests = [
     await g.open();
     await playLevelOne(g);
     await g.waitFor('pref CurrentLevel == 2', 10);
-    await g.page.waitForFunction(() => !Module.settingsCopiesPending, { timeout: 30000 });
+    // The store writes its file a moment later, and the page copies the file to IndexedDB after.
+    await g.page.waitForFunction(() => {
+      const file = '/data/doors52/settings.json';
+      const saved = FS.analyzePath(file).exists && JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+      return saved && saved.ints.CurrentLevel === 2 && !Module.settingsCopiesPending;
+    }, { timeout: 30000 });
     await g.open();
     await g.waitFor('pref CurrentLevel == 2', 30);
     await enterLevel(g, 2);
