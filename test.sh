@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds everything with tests and runs them through CTest: the Release build first, then
 # the sanitizer build (clang, ASan+UBSan, which stop at the first report) with its tests and a
-# short run of each fuzz target.
+# short run of each fuzz target, then the browser build played by touch in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 # DOORS_JOBS caps the parallel jobs on a shared machine; all cores otherwise.
@@ -34,3 +34,8 @@ for pair in "scene settings" "script replay"; do
     fi
   done
 done
+
+# The browser build (emscripten and Chromium come from scripts/setup) and its tests: the page
+# served from 127.0.0.1 and played by touch.
+DOORS_JOBS="$jobs" scripts/web-build
+node tests/web/browser-tests.mjs build-web

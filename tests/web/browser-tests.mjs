@@ -94,15 +94,6 @@ class Game {
       return { value: test(p) && p, seen: p.map((x) => x.toFixed(2)).join(',') };
     }, seconds);
   }
-  // Waits until the player stands still from one frame to the next.
-  async rest(what) {
-    let last = await this.position();
-    return this.reach(what, (p) => {
-      const still = Math.hypot(p[0] - last[0], p[1] - last[1], p[2] - last[2]) < 1e-3;
-      last = p;
-      return still;
-    });
-  }
   // Chromium compares each touch event's points with the last one's: a new id lands, a moved
   // one moves, and a touchEnd lifts the points it names.
   send(type, points) {
@@ -249,37 +240,19 @@ const tests = [
   }],
 ];
 
-// Level 1 by touch, as its walkthrough plays it with the keys: across the bridge, two jumps onto
-// the button, over to the door ledge and through the door. Each push of the stick lasts until the
-// player gets where it leads.
+// Level 1 by touch, as its walkthrough plays it: the stick takes the player north-west onto the
+// bridge and the button on it (the door opens), then straight on north through the door. Each
+// push of the stick lasts until the player gets where it leads.
 async function playLevelOne(g) {
   await enterLevel(g, 1);
   await closeControlsCard(g);
   await g.pixel('level1-start', 0, 0);
+  await pushStick(g, -1, -1);
+  await g.reach('the bridge', (p) => p[0] <= -3);
   await pushStick(g, 0, -1);
-  await g.reach('the end of the bridge', (p) => p[2] >= 0);
-  await g.up(1);
-  await g.rest('a stop at the end of the bridge');
-  await pushStick(g, 1, 0);
-  await g.tap(...jump);
-  // The second jump from where the walkthrough takes it, so it lands on the button's plate.
-  await g.reach('the first step', (p) => Math.abs(p[1] - 1.08) < 0.01 && p[0] >= 1.7);
-  await g.tap(...jump);
   await g.waitFor('door open', 10);
-  await g.reach('the middle of the button', (p) => p[0] >= 3.6);
-  await g.up(1);
-  await g.rest('a stop on the button');
   await g.pixel('level1-button', 0, 0);
-  await pushStick(g, 0, -1);
-  await g.reach('the door ledge', (p) => p[2] >= 6.6);
-  await g.up(1);
-  await g.rest('a stop on the door ledge');
-  await pushStick(g, -1, 0);
-  await g.reach('in front of the door', (p) => p[0] <= -2.7);
-  await g.up(1);
-  await g.rest('a stop in front of the door');
-  await pushStick(g, 0, -1);
-  await g.waitFor('level == 2', 10).finally(async () => {
+  await g.waitFor('level == 2', 20).finally(async () => {
     await g.up(1);
     await g.pixel('level1-end', 0, 0);
   });
