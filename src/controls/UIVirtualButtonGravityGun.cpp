@@ -8,14 +8,14 @@ using namespace platform;
 
 namespace {
 
-const Color kOff{0.72f, 0.72f, 0.72f, 1};
+const Color kGunOff{0.72f, 0.72f, 0.72f, 1};
 const Color kAttractOn{0.968f, 0.843f, 0.294f, 1};
 
 }  // namespace
 
 void UIVirtualButtonGravityGun::setAttract(bool on) {
   _enable = on;
-  _btn->color = on ? kAttractOn : kOff;
+  _btn->color = on ? kAttractOn : kGunOff;
   buttonStateOutputEvent.invoke(on);
 }
 

@@ -16,12 +16,12 @@ using nlohmann::json;
 namespace {
 
 // A fault at a place inside one clip or controller; the section reader adds the file and name.
-struct Bad : std::runtime_error {
+struct BadAnimation : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
 [[noreturn]] void bad(const std::string& where, const std::string& what) {
-  throw Bad(where.empty() ? what : where + ": " + what);
+  throw BadAnimation(where.empty() ? what : where + ": " + what);
 }
 
 std::string text(double v) {
@@ -249,7 +249,7 @@ std::vector<std::shared_ptr<T>> readSection(const json& section, const std::stri
       std::shared_ptr<T> asset = readOne(it.value());
       asset->name = it.key();
       out.push_back(std::move(asset));
-    } catch (const Bad& e) {
+    } catch (const BadAnimation& e) {
       throw SceneError(label + ": " + e.what());
     }
   }

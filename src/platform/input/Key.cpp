@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
+constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
     "unknown",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
@@ -28,14 +28,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lower) {
 
 std::optional<Key> keyFromName(std::string_view name) {
   // Index 0 is "unknown", which is not a key anyone can press.
-  for (size_t i = 1; i < kNames.size(); ++i)
-    if (equalsIgnoringCase(name, kNames[i])) return Key(i);
+  for (size_t i = 1; i < kKeyNames.size(); ++i)
+    if (equalsIgnoringCase(name, kKeyNames[i])) return Key(i);
   return std::nullopt;
 }
 
 std::string_view keyName(Key key) {
   size_t i = size_t(key);
-  return i < kNames.size() ? kNames[i] : kNames[0];
+  return i < kKeyNames.size() ? kKeyNames[i] : kKeyNames[0];
 }
 
 }  // namespace platform

@@ -32,4 +32,10 @@ Component* Object::getComponentByTypeName(std::string_view typeName) const {
 
 void Object::attach(std::unique_ptr<Component> component) { engine_->attachComponent(*this, std::move(component)); }
 
+bool within(const Object& o, const Object& ancestor) {
+  for (const Object* p = &o; p; p = p->transform().parent().get())
+    if (p == &ancestor) return true;
+  return false;
+}
+
 }  // namespace platform

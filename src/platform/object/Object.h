@@ -120,6 +120,9 @@ class Object {
   bool destroying_ = false;
 };
 
+/// True when `o` is `ancestor` itself or lies anywhere below it.
+bool within(const Object& o, const Object& ancestor);
+
 template <class T>
 Ref<T> Component::getComponent() const {
   return object_->getComponent<T>();

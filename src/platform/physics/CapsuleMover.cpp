@@ -30,7 +30,7 @@ bool proxyMeets(const PhysicsRegistry& registry, const ControllerRecord& r,
 }
 
 /// Closest solid hit of a sweep; triggers passed on the way are listed with their fraction.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+struct MoverSweep : btCollisionWorld::ConvexResultCallback {
   const PhysicsRegistry& registry;
   const ControllerRecord& r;
   btVector3 direction;
@@ -38,7 +38,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   btVector3 normal, point;
   std::vector<std::pair<float, ColliderId>> triggers;
 
-  SweepCallback(const PhysicsRegistry& reg, const ControllerRecord& rec, btVector3 dir)
+  MoverSweep(const PhysicsRegistry& reg, const ControllerRecord& rec, btVector3 dir)
       : registry(reg), r(rec), direction(dir) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -145,7 +145,7 @@ CapsuleMover::Hit CapsuleMover::sweep(ControllerRecord& r, glm::vec3 from, glm::
   auto* shape = static_cast<const btConvexShape*>(r.collider->btShape.get());
   btTransform a(btQuaternion::getIdentity(), toBt(from));
   btTransform b(btQuaternion::getIdentity(), toBt(to));
-  SweepCallback callback(registry_, r, toBt(glm::normalize(delta)));
+  MoverSweep callback(registry_, r, toBt(glm::normalize(delta)));
   bullet_.world().convexSweepTest(shape, a, b, callback);
   float reached = callback.m_closestHitFraction;
   for (auto& [fraction, id] : callback.triggers) {

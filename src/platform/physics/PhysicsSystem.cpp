@@ -17,12 +17,6 @@ uint64_t tagOf(const Component& c) {
   return (uint64_t(c.handle().index) << 32) | c.handle().generation;
 }
 
-bool within(const Object& o, const Object& root) {
-  for (const Object* p = &o; p; p = p->transform().parent().get())
-    if (p == &root) return true;
-  return false;
-}
-
 bool near(const Pose& a, const Pose& b) {
   return glm::length(a.position - b.position) < 1e-5f &&
          std::abs(std::abs(glm::dot(a.rotation, b.rotation)) - 1.0f) < 1e-6f;

@@ -40,14 +40,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+struct QuerySweep : btCollisionWorld::ConvexResultCallback {
   const WorldQueries& queries;
   const PhysicsRegistry& registry;
   const QueryFilter& filter;
   const ColliderRecord* hit = nullptr;
   btVector3 normal, point;
 
-  SweepCallback(const WorldQueries& q, const PhysicsRegistry& r, const QueryFilter& f)
+  QuerySweep(const WorldQueries& q, const PhysicsRegistry& r, const QueryFilter& f)
       : queries(q), registry(r), filter(f) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyPasses(proxy, filter); }
@@ -141,7 +141,7 @@ std::optional<QueryHit> WorldQueries::sphereCast(glm::vec3 origin, float radius,
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), toBt(origin));
   btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * distance));
-  SweepCallback callback(*this, registry_, filter);
+  QuerySweep callback(*this, registry_, filter);
   bullet_.world().convexSweepTest(&sphere, from, to, callback);
   if (!callback.hit) return std::nullopt;
   float d = callback.m_closestHitFraction * distance;

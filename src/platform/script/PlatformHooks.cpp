@@ -14,12 +14,6 @@
 namespace platform {
 namespace {
 
-bool within(const Object& o, const Object& ancestor) {
-  for (const Object* p = &o; p; p = p->transform().parent().get())
-    if (p == &ancestor) return true;
-  return false;
-}
-
 UiClickTarget refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
 /// A stick's output reaches 1 this far from its centre, as a fraction of its base's width.
