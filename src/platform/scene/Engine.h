@@ -73,6 +73,8 @@ class Engine {
   /// The persistent settings store; throws std::logic_error when the engine was made without a
   /// data folder.
   SettingsStore& settings();
+  /// The settings store, or null when the engine has none.
+  SettingsStore* settingsIfAny() { return settings_.get(); }
 
   // Objects -------------------------------------------------------------------------------------
 

@@ -19,14 +19,6 @@
 namespace platform {
 namespace {
 
-SettingsStore* storeOf(Engine& engine) {
-  try {
-    return &engine.settings();
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
-}
-
 /// One automated run: the script (or replay) being run and the recording being made.
 struct Session {
   std::unique_ptr<ScriptRunner> runner;
@@ -56,7 +48,7 @@ struct Session {
     scripted = !options.script.empty() || !options.replay.empty();
 
     ScriptEnvironment env;
-    env.settings = storeOf(engine);
+    env.settings = engine.settingsIfAny();
     env.headless = options.headless;
     env.startScene = options.startScene;
     if (env.startScene.empty() && !engine.sceneNames().empty()) env.startScene = engine.sceneNames().front();
@@ -71,7 +63,7 @@ struct Session {
     if (options.record.empty()) return;
     try {
       recorder = std::make_unique<SessionRecorder>(options.record);
-      recorder->begin(engine, storeOf(engine), runner->requestedSeed().value_or(engine.config().seed));
+      recorder->begin(engine, engine.settingsIfAny(), runner->requestedSeed().value_or(engine.config().seed));
     } catch (const std::exception& e) {
       fail(e.what());
     }
@@ -79,7 +71,7 @@ struct Session {
 
   int finish(Engine& engine) {
     if (recorder) recorder->finish(engine);
-    if (SettingsStore* store = storeOf(engine)) store->flush();
+    if (SettingsStore* store = engine.settingsIfAny()) store->flush();
     return failed.value_or(runner ? runner->exitCode() : 2);
   }
 };

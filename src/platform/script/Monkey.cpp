@@ -22,14 +22,6 @@ namespace {
 /// Frames between two looks at the level field.
 constexpr long long kLevelSampleFrames = 30;
 
-SettingsStore* storeOf(Engine& engine) {
-  try {
-    return &engine.settings();
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
-}
-
 ScriptCommand prefSet(const std::string& key, int value) {
   ScriptCommand c;
   c.kind = CommandKind::PrefSet;
@@ -98,7 +90,7 @@ Monkey::Monkey(Engine& engine, MonkeyOptions options)
   if (engine.sceneNames().empty()) engine.loadSceneList();
 
   ScriptEnvironment env;
-  env.settings = storeOf(engine);
+  env.settings = engine.settingsIfAny();
   env.startScene = options_.startScene;
   if (env.startScene.empty() && !engine.sceneNames().empty()) env.startScene = engine.sceneNames().front();
   env.vocabulary = options_.vocabulary;

@@ -13,10 +13,10 @@
 namespace platform {
 namespace {
 
-using Kind = MonkeyMoves::Kind;
+using MoveKind = MonkeyMoves::Kind;
 
 struct KindInfo {
-  Kind kind;
+  MoveKind kind;
   const char* name;
   /// How often it is drawn, against the others.
   int weight;
@@ -25,28 +25,28 @@ struct KindInfo {
 // Moving and looking most, as a player does; UI clicks often enough that the scenes keep
 // changing; the rare moves (focus lost, the pad) still come every minute or so.
 constexpr KindInfo kKinds[] = {
-    {Kind::Tap, "tap", 12},
-    {Kind::Drag, "drag", 8},
-    {Kind::Key, "key", 8},
-    {Kind::KeyHold, "key-hold", 8},
-    {Kind::Stick, "stick", 14},
-    {Kind::Look, "look", 8},
-    {Kind::ClickUi, "click-ui", 10},
-    {Kind::TapObject, "tap-object", 6},
-    {Kind::Wait, "wait", 8},
-    {Kind::FingerHold, "finger-hold", 4},
-    {Kind::FingerLift, "finger-lift", 4},
-    {Kind::MouseLook, "mouse-look", 4},
-    {Kind::Pad, "pad", 3},
-    {Kind::FocusLost, "focus-lost", 1},
+    {MoveKind::Tap, "tap", 12},
+    {MoveKind::Drag, "drag", 8},
+    {MoveKind::Key, "key", 8},
+    {MoveKind::KeyHold, "key-hold", 8},
+    {MoveKind::Stick, "stick", 14},
+    {MoveKind::Look, "look", 8},
+    {MoveKind::ClickUi, "click-ui", 10},
+    {MoveKind::TapObject, "tap-object", 6},
+    {MoveKind::Wait, "wait", 8},
+    {MoveKind::FingerHold, "finger-hold", 4},
+    {MoveKind::FingerLift, "finger-lift", 4},
+    {MoveKind::MouseLook, "mouse-look", 4},
+    {MoveKind::Pad, "pad", 3},
+    {MoveKind::FocusLost, "focus-lost", 1},
 };
 
 constexpr bool inKindOrder() {
   for (size_t i = 0; i < std::size(kKinds); ++i)
-    if (kKinds[i].kind != Kind(i)) return false;
-  return std::size(kKinds) == size_t(Kind::Count);
+    if (kKinds[i].kind != MoveKind(i)) return false;
+  return std::size(kKinds) == size_t(MoveKind::Count);
 }
-static_assert(inKindOrder(), "one entry per kind, in the order of Kind");
+static_assert(inKindOrder(), "one entry per kind, in the order of MonkeyMoves::Kind");
 
 constexpr int totalWeight() {
   int sum = 0;
