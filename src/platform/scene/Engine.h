@@ -56,7 +56,7 @@ struct EngineConfig {
 ///      screenshot is written)
 ///  11. the settings store's coalesced write, then a pending scene load (which writes the store
 ///      first)
-/// Start steps run before a component's first fixedUpdate or update.
+/// Start steps run before a component's first pointer event, fixedUpdate or update.
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});

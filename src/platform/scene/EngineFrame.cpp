@@ -59,6 +59,9 @@ void Engine::frame(double seconds, int physicsSteps) {
   time_.now_ += seconds;
 
   forEachSystem([&](System& s) { s.input(*this); });
+  // A finger already down presses on this frame's pointer stage: whatever came in since the last
+  // start steps (a scene loaded, a panel opened late in the frame) starts before it is pressed.
+  runPendingStarts();
   forEachSystem([&](System& s) { s.pointer(*this); });
 
   runPendingStarts();

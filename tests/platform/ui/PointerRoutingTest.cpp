@@ -44,6 +44,16 @@ std::string scene() {
   return s;
 }
 
+/// Notes, at each press, whether its start step had run.
+class StartProbe : public Component {
+ public:
+  bool started = false;
+  std::vector<bool> startedAtPress;
+  uint32_t pointerHandlers() const override { return kPointerDown; }
+  void start() override { started = true; }
+  void onPointerDown(PointerEvent&) override { startedAtPress.push_back(started); }
+};
+
 struct Routing : UiTest {
   Routing() {
     load(scene());
@@ -242,4 +252,21 @@ TEST(PointerRouting, AFingerHeldThroughASceneLoadKeepsASurvivingElement) {
       << "the pad went with its scene; its finger just ends";
   t.step({tap(2, {100, 100})});
   EXPECT_TRUE(t.take().empty());
+}
+
+TEST(PointerRouting, AnElementHasStartedBeforeItsFirstPress) {
+  // A finger already down as a scene comes in (or as a panel opens) presses on the first frame.
+  UiTest t;
+  t.engine.types().add<StartProbe>("StartProbe");
+  t.load(R"({ "objects": [ { "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" +
+         box("Pad", {0, 0}, {500, 500}, R"({ "type": "Image" }, { "type": "StartProbe" })") + ", " +
+         box("Later", {600, 0}, {500, 500}, R"({ "type": "Image" }, { "type": "StartProbe" })") + " ] } ] }");
+  Ref<StartProbe> later = t.get<StartProbe>("UI/Later");
+  later->object().setActive(false);
+  t.step({press(1, {100, 100})});
+  EXPECT_EQ(t.get<StartProbe>("UI/Pad")->startedAtPress, std::vector<bool>{true});
+  // Opened after this frame's last start steps (by a delayed call, the GUI pass): pressed next frame.
+  later->object().setActive(true);
+  t.step({lift(1, {100, 100}), press(2, {700, 100})});
+  EXPECT_EQ(later->startedAtPress, std::vector<bool>{true});
 }
