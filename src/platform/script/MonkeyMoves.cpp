@@ -22,8 +22,9 @@ struct KindInfo {
   int weight;
 };
 
-// Moving and looking most, as a player does; UI clicks often enough that the scenes keep
-// changing; the rare moves (focus lost, the pad) still come every minute or so.
+// Moving and looking most, as a player does; UI clicks and taps on objects often, because scene
+// changes and panels opening under a finger are where faults hide; the rare moves (focus lost,
+// the pad) still come every minute or so.
 constexpr KindInfo kKinds[] = {
     {MoveKind::Tap, "tap", 12},
     {MoveKind::Drag, "drag", 8},
@@ -31,14 +32,14 @@ constexpr KindInfo kKinds[] = {
     {MoveKind::KeyHold, "key-hold", 8},
     {MoveKind::Stick, "stick", 14},
     {MoveKind::Look, "look", 8},
-    {MoveKind::ClickUi, "click-ui", 10},
-    {MoveKind::TapObject, "tap-object", 6},
-    {MoveKind::Wait, "wait", 8},
+    {MoveKind::ClickUi, "click-ui", 24},
+    {MoveKind::TapObject, "tap-object", 12},
+    {MoveKind::Wait, "wait", 4},
     {MoveKind::FingerHold, "finger-hold", 4},
     {MoveKind::FingerLift, "finger-lift", 4},
     {MoveKind::MouseLook, "mouse-look", 4},
     {MoveKind::Pad, "pad", 3},
-    {MoveKind::FocusLost, "focus-lost", 1},
+    {MoveKind::FocusLost, "focus-lost", 2},
 };
 
 constexpr bool inKindOrder() {

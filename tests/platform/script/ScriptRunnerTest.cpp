@@ -225,7 +225,9 @@ TEST(ScriptRunner, ACommandSourceFeedsCommandsAfterTheScriptsOwnUntilItHasNone) 
     EXPECT_EQ(r.message, c.message);
     EXPECT_EQ(game.frames, c.frames);
     EXPECT_EQ(next, c.fed.size()) << "every fed command is asked for once, none after the run ended";
-    if (c.exitCode == 0 && !c.fed.empty()) EXPECT_EQ(game.probe<script_probes::Holder>("Hub").count, 7);
+    if (c.exitCode == 0 && !c.fed.empty()) {
+      EXPECT_EQ(game.probe<script_probes::Holder>("Hub").count, 7);
+    }
   }
 }
 
