@@ -3,31 +3,15 @@
 // (doors52_query, answering as the console's expect does). Every step waits on what the game
 // reports; the time limits only stop a step that would never come.
 // Usage: node browser-tests.mjs BUILD_DIR [CHROMIUM]
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { serve, chromiumArgs } from './serve.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build-web');
 const chromium = process.argv[3] || '/usr/bin/chromium';
 const shots = path.join(buildDir, 'test-shots');
 const size = { width: 960, height: 540 };
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-function serve(folder) {
-  const server = http.createServer((req, res) => {
-    const name = path.basename(decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname)) || 'doors52.html';
-    const file = path.join(folder, name);
-    // Only the build's own files, by plain name: no path from a request reaches further.
-    if (!types[path.extname(name)] || !fs.existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 const numbers = (text) => (text.match(/-?\d+(\.\d+)?(e[-+]?\d+)?/g) || []).map(Number);
 
@@ -265,7 +249,7 @@ fs.mkdirSync(shots, { recursive: true });
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  args: chromiumArgs,
 });
 let passed = 0, failed = 0;
 try {
