@@ -85,11 +85,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--fullscreen", o.window.fullscreen, "Open the window full screen");
   auto* screenshot = cli.add_option("--screenshot", o.screenshot,
                                     "Write a PNG of the last frame to FILE before exiting (with --frames or --seconds)");
-  cli.add_option("--bench-frames", o.benchFrames, "Time N rendered frames (1 to 100000) and print the median and 95th percentile")
+  auto* bench = cli.add_option("--bench-frames", o.benchFrames, "Time N rendered frames (1 to 100000) and print the median and 95th percentile")
       ->transform(numberIn(1, 100000));
   auto* script = cli.add_option("--script", o.automation.script,
                                 "Run an automation script: exit 0 passed, 1 a check failed, 2 a script error");
-  cli.add_option("--record", o.automation.record, "Record the session as a script that replays it");
+  auto* record = cli.add_option("--record", o.automation.record, "Record the session as a script that replays it");
   auto* replay = cli.add_option("--replay", o.automation.replay, "Play a recorded session back")->excludes(script);
   auto* monkey = cli.add_option("--monkey", o.monkeySeconds,
                                 "Play random input for S seconds of game time (1 to 10000000), print what was done "
@@ -101,7 +101,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                      ->excludes(seconds);
   cli.add_flag("--verbose", o.verbose, "Show the log's detail lines and the audio libraries' messages on the terminal");
   screenshot->excludes(script)->excludes(replay);
-  monkey->excludes(screenshot);
+  monkey->excludes(screenshot)->excludes(record)->excludes(bench);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -66,6 +66,8 @@ TEST(CommandLine, BadInputStopsWithExit2AndOneLineSayingWhatIsWrong) {
       {{"--monkey", "60"}, "--monkey plays as fast as it can: add --headless"},
       {{"--headless", "--monkey", "60", "--script", "a.script"}, "--script excludes --monkey"},
       {{"--headless", "--monkey", "60", "--seconds", "5"}, "--seconds excludes --monkey"},
+      {{"--headless", "--monkey", "60", "--record", "a.script"}, "--record excludes --monkey"},
+      {{"--headless", "--monkey", "60", "--bench-frames", "10"}, "--bench-frames excludes --monkey"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);
