@@ -1,0 +1,1 @@
+// The shared test headers are compiled with this file.
