@@ -191,7 +191,9 @@ class Overlay:
     pass
 
 
-def build(scene, place):
+def build(scene, place, level=True):
+    """The player's overlay. Without `level` (the playground) it has no level label, hint, keypad,
+    restart, view switch or end panel, and a Menu button where the hint button sits."""
     ui = Overlay()
     root = scene.root(Obj("Player UI"))
     ui.root = root
@@ -245,7 +247,7 @@ def build(scene, place):
     hud = rect(root, "HUD", CENTRE, (0, 0), (0, 0), stretch=True)
     labels = rect(hud, "LevelLabels", TOP_LEFT, (40, -30), (520, 80))
     ui.level_labels = [label(labels, "Level%d" % n, "Level %d" % n, 52, "left", active=False)
-                       for n in range(1, LEVELS + 1)]
+                       for n in range(1, LEVELS + 1)] if level else []
 
     # --- Feedback: the death flash, the level banner, the captions; none of them takes a tap ------
     flash = image(root, "Flash", CENTRE, (0, 0), (0, 0), (0.85, 0.05, 0.05, 0.45), active=False, taps=False,
@@ -281,27 +283,30 @@ def build(scene, place):
     ui.controls_card = card
 
     # --- Panels (built before the buttons that open them) ---------------------------------------------
-    hint_panel = image(root, "HintPanel", CENTRE, (0, 0), (1100, 620), PANEL, pivot=CENTRE, corner=30,
-                       active=False)
-    hint_panel.comp("ActiveToggle")
-    label(hint_panel, "Title", "Hint", 56, "top", anchor=(0.5, 1), position=(0, -40), box=(900, 80))
-    ask = rect(hint_panel, "Ask", CENTRE, (0, 40), (900, 300), pivot=CENTRE)
-    label(ask, "Question", "Stuck? Reveal this level's hint.", 44, "center", anchor=(0.5, 1), position=(0, -20),
-          box=(880, 120))
-    button(ask, "Reveal", "Show hint", (0.5, 0), (-230, 20), (420, 110), [Listener(me, "PlayerUI", "Hint")],
-           color=ACCENT)
-    # The second way to the hint: a rewarded video, through the run's kept SaveFile.
-    watch = button(ask, "WatchVideo", "No video yet", (0.5, 0), (230, 20), (420, 110), [])
-    watch.get("Button").fields["onClick"] = [Listener(watch, "WatchVideo", "Watch")]
-    watch.comp("WatchVideo", _button=watch, _label=watch.children[0], readyText="Watch a video",
-               waitingText="No video yet")
-    hints = rect(hint_panel, "Hints", CENTRE, (0, 40), (960, 300), pivot=CENTRE)
-    ui.hint_views = [label(hints, "Hint%d" % n, HINTS[n - 1], 54, "center", active=False, wrap=True)
-                     for n in range(1, LEVELS + 1)]
-    skip = button(hint_panel, "Skip", "Skip level", (0.5, 0), (-230, 40), (400, 110),
-                  [Listener(me, "PlayerUI", "SkipLevel")], active=False)
-    close_hint = button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110),
-                        [Listener(me, "PlayerUI", "HintClose")])
+    hint_panel = ask = skip = close_hint = None
+    ui.hint_views = []
+    if level:
+        hint_panel = image(root, "HintPanel", CENTRE, (0, 0), (1100, 620), PANEL, pivot=CENTRE, corner=30,
+                           active=False)
+        hint_panel.comp("ActiveToggle")
+        label(hint_panel, "Title", "Hint", 56, "top", anchor=(0.5, 1), position=(0, -40), box=(900, 80))
+        ask = rect(hint_panel, "Ask", CENTRE, (0, 40), (900, 300), pivot=CENTRE)
+        label(ask, "Question", "Stuck? Reveal this level's hint.", 44, "center", anchor=(0.5, 1), position=(0, -20),
+              box=(880, 120))
+        button(ask, "Reveal", "Show hint", (0.5, 0), (-230, 20), (420, 110), [Listener(me, "PlayerUI", "Hint")],
+               color=ACCENT)
+        # The second way to the hint: a rewarded video, through the run's kept SaveFile.
+        watch = button(ask, "WatchVideo", "No video yet", (0.5, 0), (230, 20), (420, 110), [])
+        watch.get("Button").fields["onClick"] = [Listener(watch, "WatchVideo", "Watch")]
+        watch.comp("WatchVideo", _button=watch, _label=watch.children[0], readyText="Watch a video",
+                   waitingText="No video yet")
+        hints = rect(hint_panel, "Hints", CENTRE, (0, 40), (960, 300), pivot=CENTRE)
+        ui.hint_views = [label(hints, "Hint%d" % n, HINTS[n - 1], 54, "center", active=False, wrap=True)
+                         for n in range(1, LEVELS + 1)]
+        skip = button(hint_panel, "Skip", "Skip level", (0.5, 0), (-230, 40), (400, 110),
+                      [Listener(me, "PlayerUI", "SkipLevel")], active=False)
+        close_hint = button(hint_panel, "Close", "Close", (0.5, 0), (230, 40), (400, 110),
+                            [Listener(me, "PlayerUI", "HintClose")])
 
     settings = image(root, "SettingsPanel", CENTRE, (0, 0), (960, 990), PANEL, pivot=CENTRE, corner=30,
                      active=False)
@@ -331,39 +336,63 @@ def build(scene, place):
     # The option lives on the zone, which is always active, so the stored choice applies at start.
     floating.get("Button").fields["onClick"] = [Listener(zone, "FloatingStickOption", "Toggle")]
     zone.comp("FloatingStickOption", _stick=stick, _zone=zone, _label=floating.children[0])
-    button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
+    if level:
+        button(settings, "Restart", "Restart", (0.5, 0), (-290, 150), (300, 110), [Listener(me, "PlayerUI", "Restart")])
     button(settings, "Menu", "Menu", (0.5, 0), (0, 150), (240, 110), [Listener(me, "PlayerUI", "Menu")])
-    button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110), [Listener(me, "PlayerUI", "CameraThird")])
+    if level:
+        button(settings, "View", "1st / 3rd", (0.5, 0), (290, 150), (300, 110),
+               [Listener(me, "PlayerUI", "CameraThird")])
     close_settings = button(settings, "Close", "Close", (0.5, 0), (0, 30), (300, 100),
                             [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False)])
 
     # Top-right buttons.
-    hint_btn = button(hud, "Hint", "?", TOP_RIGHT, (-40, -30), (120, 120), [Listener(hint_panel, "ActiveToggle", "Show")],
-                      color=ACCENT, text_size=64)
-    view_btn = button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120), [Listener(me, "PlayerUI", "CameraThird")],
-                      text_size=34)
-    options = button(hud, "Options", "OPTIONS", TOP_RIGHT, (-350, -30), (200, 120),
+    if level:
+        hint_btn = button(hud, "Hint", "?", TOP_RIGHT, (-40, -30), (120, 120),
+                          [Listener(hint_panel, "ActiveToggle", "Show")], color=ACCENT, text_size=64)
+        view_btn = button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120),
+                          [Listener(me, "PlayerUI", "CameraThird")], text_size=34)
+        options_x = -350
+    else:
+        hint_btn = view_btn = None
+        button(hud, "Menu", "MENU", TOP_RIGHT, (-40, -30), (200, 120), [Listener(me, "PlayerUI", "Menu")],
+               color=ACCENT, text_size=34)
+        options_x = -260
+    options = button(hud, "Options", "OPTIONS", TOP_RIGHT, (options_x, -30), (200, 120),
                      [Listener(settings, "ActiveToggle", "Show"), Listener(me, "PlayerUI", "Settings", True)],
                      text_size=34)
 
-    end = image(root, "EndPanel", CENTRE, (0, 0), (0, 0), (0.02, 0.02, 0.03, 0.9), active=False, stretch=True)
-    label(end, "Title", "All 52 doors are open.", 84, "center", anchor=CENTRE, position=(0, 120), box=(1500, 140))
-    label(end, "Thanks", "Thank you for playing.", 48, "center", anchor=CENTRE, position=(0, 10), box=(1200, 80))
-    end_menu = button(end, "Menu", "Menu", CENTRE, (0, -160), (360, 120), [Listener(me, "PlayerUI", "Menu")],
-                      color=ACCENT)
+    end = None
+    if level:
+        end = image(root, "EndPanel", CENTRE, (0, 0), (0, 0), (0.02, 0.02, 0.03, 0.9), active=False, stretch=True)
+        label(end, "Title", "All 52 doors are open.", 84, "center", anchor=CENTRE, position=(0, 120), box=(1500, 140))
+        label(end, "Thanks", "Thank you for playing.", 48, "center", anchor=CENTRE, position=(0, 10), box=(1200, 80))
+        end_menu = button(end, "Menu", "Menu", CENTRE, (0, -160), (360, 120), [Listener(me, "PlayerUI", "Menu")],
+                          color=ACCENT)
 
     # Keys and pad: Esc (or Start) closes the topmost open panel, and with none open opens the
     # settings; H opens the hint panel, V switches the view. Each clicks its on-screen control, so
     # the same operations (and level 41's rule) run as for a finger.
     root.comp("ShortcutKeys")
     shortcut(options, "escape", "start", order=0)
-    shortcut(close_hint, "escape", "start", order=10)
     shortcut(close_settings, "escape", "start", order=20)
-    shortcut(end_menu, "escape", "start", order=40)
-    shortcut(end_menu, "return", "south", order=40)
-    shortcut(hint_btn, "h", "north")
-    shortcut(view_btn, "v", "west")
+    if level:
+        shortcut(close_hint, "escape", "start", order=10)
+        shortcut(end_menu, "escape", "start", order=40)
+        shortcut(end_menu, "return", "south", order=40)
+        shortcut(hint_btn, "h", "north")
+        shortcut(view_btn, "v", "west")
+        build_keypad(root, place, ui)
+    else:
+        ui.keypad_panel = ui.keypad_display = None
 
+    root.get("PlayerUI").fields.update(
+        _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,
+        _hint=hint_btn, _hintList=ui.hint_views, _hintAsk=ask, _hintPanel=hint_panel, _skipBtn=skip, _end=end)
+    root.comp("Captions", _label=captions_text, _box=captions_box, _switch=captions_switch, _seconds=1.5)
+    return ui
+
+
+def build_keypad(root, place, ui):
     # Keypad panel (level 29): keys call the keypad component on the prop in the room.
     pad = image(root, "KeypadPanel", (1, 0.5), (-120, 0), (520, 800), PANEL, pivot=(1, 0.5), corner=24, active=False)
     display = image(pad, "Screen", (0.5, 1), (0, -30), (440, 120), (0.02, 0.05, 0.03, 1), pivot=(0.5, 1), corner=10)
@@ -383,9 +412,3 @@ def build(scene, place):
         shortcut(pad_keys["Key" + k], k)
     shortcut(pad_keys["KeyC"], "backspace")
     shortcut(pad_keys["KeyQ"], "escape", "start", order=30)
-
-    root.get("PlayerUI").fields.update(
-        _levelText=ui.level_labels, _music=music, _sound=sound, _settings=settings, _sensivity=slider,
-        _hint=hint_btn, _hintList=ui.hint_views, _hintAsk=ask, _hintPanel=hint_panel, _skipBtn=skip, _end=end)
-    root.comp("Captions", _label=captions_text, _box=captions_box, _switch=captions_switch, _seconds=1.5)
-    return ui

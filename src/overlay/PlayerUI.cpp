@@ -53,7 +53,8 @@ void PlayerUI::start() {
 }
 
 void PlayerUI::setSoundVolumes(float volume) {
-  doorSource().volume = volume;
+  // The playground has no door.
+  if (Core::I->_door) doorSource().volume = volume;
   Core::I->_sounds->volume = volume;
   footsteps().volume = volume;
 }

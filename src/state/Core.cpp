@@ -24,6 +24,11 @@ constexpr float kPlatformSpin = 300.0f;
 
 void Core::awake() {
   I = selfRef<Core>();
+  if (_playground) {
+    // No level number, so no level's rule (they all test for one) and no stored progress.
+    _currentLevel = 0;
+    return;
+  }
   SettingsStore& store = engine().settings();
   if (store.hasKey(keys::kCurrentLevel)) {
     const int stored = store.getInt(keys::kCurrentLevel);
@@ -37,6 +42,7 @@ void Core::awake() {
 }
 
 void Core::start() {
+  if (_playground) return;
   captureSpikes();
   Reset();
 }

@@ -64,8 +64,11 @@ class Core : public platform::Component {
   std::shared_ptr<platform::AudioClip> _btnClick;
   std::shared_ptr<platform::AudioClip> _btnPassword;
   std::shared_ptr<platform::AudioClip> _error;
-  /// The level being played, 1 to 52.
+  /// The level being played, 1 to 52; 0 in a scene that is no level.
   int _currentLevel = 1;
+  /// Set in a scene that is no level (the playground): the stored level is neither read nor set
+  /// up, no level's rule applies (`_currentLevel` is 0), and this Core goes with its scene.
+  bool _playground = false;
   /// The shared level counter; its meaning depends on the level. 0 after every level setup.
   int _count = 0;
   /// Level setups so far; input held back for later can tell it was given before the latest one.
@@ -138,9 +141,10 @@ class Core : public platform::Component {
   /// The door's clip player.
   platform::Animation& doorClips() const;
 
-  /// Becomes `I`, reads the stored level and survives scene loads.
+  /// Becomes `I`, reads the stored level and survives scene loads (a playground's Core does
+  /// neither).
   void awake() override;
-  /// Captures the spikes' start positions, then sets up the room.
+  /// Captures the spikes' start positions, then sets up the room (a playground has none).
   void start() override;
   /// The per-frame rules of levels 26, 33, 34, 36, 37 and 46.
   void update() override;

@@ -40,6 +40,7 @@ void registerStateTypes(TypeRegistry& types) {
       .field("_btnPassword", &Core::_btnPassword)
       .field("_error", &Core::_error)
       .field("_currentLevel", &Core::_currentLevel)
+      .field("_playground", &Core::_playground)
       .field("_count", &Core::_count)
       .field("_btn", &Core::_btn)
       .field("_mainCamera", &Core::_mainCamera)

@@ -67,7 +67,10 @@ Component* instanceOf(Engine& engine, const std::string& type) {
 }
 
 Value read(Object& object, const ScriptChecks::Slot& s, Component** componentOut = nullptr) {
-  if (s.transformField >= 0) return kTransformFields[s.transformField].get(object.transform());
+  if (s.transformField >= 0) {
+    const Vec3 v = kTransformFields[s.transformField].get(object.transform());
+    return s.axis >= 0 ? Value(v[s.axis]) : Value(v);
+  }
   Component* c = object.getComponentByTypeName(s.component);
   if (!c) throw MissingTarget("'" + Engine::pathOf(object) + "' has no " + s.component);
   if (componentOut) *componentOut = c;
@@ -102,14 +105,23 @@ ScriptChecks::Slot ScriptChecks::slot(const TypeRegistry& types, const std::stri
   s.component = component;
   s.field = field;
   if (component == "Transform") {
+    // "position.z": one coordinate, a number that orders (how far something went).
+    std::string name = field;
+    static const char* const kAxes[] = {".x", ".y", ".z"};
+    for (int a = 0; a < 3; ++a)
+      if (name.size() > 2 && name.compare(name.size() - 2, 2, kAxes[a]) == 0) {
+        s.axis = a;
+        name.resize(name.size() - 2);
+      }
     for (size_t i = 0; i < std::size(kTransformFields); ++i)
-      if (field == kTransformFields[i].name) {
+      if (name == kTransformFields[i].name) {
         s.transformField = int(i);
-        s.type = FieldTraits<Vec3>::type();
+        s.type = s.axis >= 0 ? FieldTraits<float>::type() : FieldTraits<Vec3>::type();
         return s;
       }
     throw std::runtime_error("Transform has no field '" + field +
-                             "' (position, localPosition, eulerAngles, localEulerAngles, localScale)");
+                             "' (position, localPosition, eulerAngles, localEulerAngles, localScale, "
+                             "each also as NAME.x, .y or .z)");
   }
   const TypeInfo* type = types.find(component);
   if (!type) throw std::runtime_error("unknown component type '" + component + "'");
@@ -197,7 +209,14 @@ void ScriptChecks::write(Engine& engine, const ScriptCommand& c) {
   Object& o = object(engine, c.path);
   Value v = FieldText::parse(c.value, s.type, resolverFor(engine));
   if (s.transformField >= 0) {
-    kTransformFields[s.transformField].set(o.transform(), *v.as<Vec3>());
+    const TransformField& f = kTransformFields[s.transformField];
+    if (s.axis < 0) {
+      f.set(o.transform(), *v.as<Vec3>());
+    } else {
+      Vec3 all = f.get(o.transform());
+      all[s.axis] = *v.as<float>();
+      f.set(o.transform(), all);
+    }
     return;
   }
   Component* component = nullptr;

@@ -24,6 +24,8 @@ class ScriptChecks {
   struct Slot {
     const FieldInfo* info = nullptr;  ///< null for the Transform pseudo-fields
     int transformField = -1;
+    /// One coordinate (0 x, 1 y, 2 z) of the Transform pseudo-field ("position.y"); -1 for all.
+    int axis = -1;
     FieldType type;
     std::string component;
     std::string field;

@@ -171,7 +171,9 @@ TEST(ScriptRunner, EndsWithTheExitCodeAndMessageOfTheFirstProblem) {
       {"wait 1\nset Hub Holder.cont 1", 2, "t.script:2: Holder has no field 'cont'", 0},
       {"wait 1\nset Hub Holder.flag yes", 2, "t.script:2: Holder.flag: 'yes': expected true or false", 0},
       {"wait 1\nexpect Hub Transform.rotation == 0,0,0", 2, "t.script:2: Transform has no field 'rotation' "
-       "(position, localPosition, eulerAngles, localEulerAngles, localScale)", 0},
+       "(position, localPosition, eulerAngles, localEulerAngles, localScale, each also as NAME.x, .y or .z)", 0},
+      {"wait 1\nexpect Hub Transform.position.w == 0", 2, "t.script:2: Transform has no field 'position.w' "
+       "(position, localPosition, eulerAngles, localEulerAngles, localScale, each also as NAME.x, .y or .z)", 0},
       {"wait 1\nload-scene Attic", 2, "t.script:2: no scene named 'Attic' (scenes: Yard, Shed, Court, Panel)", 0},
       {"wait 1\nscreenshot a.png", 2, "t.script:2: screenshot needs a rendered window; this run is headless", 0},
       // What exists only in the running game fails when the script gets there.
