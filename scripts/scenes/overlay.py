@@ -327,9 +327,11 @@ def build(scene, place, level=True):
                                            [Listener(me, "Captions", "Toggle")])
     captions_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     # The card opens in place of the panel, as its Close button would leave the screen.
+    # One panel at a time: the card and the hint panel would show through each other.
     controls_btn = button(settings, "Controls", "Controls", (0.5, 1), (190, -510), (340, 110),
-                          [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False),
-                           Listener(me, "ControlsCard", "Show")])
+                          [Listener(settings, "ActiveToggle", "Hide"), Listener(me, "PlayerUI", "Settings", False)]
+                          + ([Listener(me, "PlayerUI", "HintClose")] if level else [])
+                          + [Listener(me, "ControlsCard", "Show")])
     controls_btn.get("RectTransform").fields["pivot"] = (0.5, 0.5)
     floating = button(settings, "FloatingStick", "Floating stick off", (0.5, 1), (0, -635), (720, 110), [])
     floating.get("RectTransform").fields["pivot"] = (0.5, 0.5)
@@ -348,7 +350,8 @@ def build(scene, place, level=True):
     # Top-right buttons.
     if level:
         hint_btn = button(hud, "Hint", "?", TOP_RIGHT, (-40, -30), (120, 120),
-                          [Listener(hint_panel, "ActiveToggle", "Show")], color=ACCENT, text_size=64)
+                          [Listener(me, "ControlsCard", "Hide"), Listener(hint_panel, "ActiveToggle", "Show")],
+                          color=ACCENT, text_size=64)
         view_btn = button(hud, "View", "VIEW", TOP_RIGHT, (-180, -30), (150, 120),
                           [Listener(me, "PlayerUI", "CameraThird")], text_size=34)
         options_x = -350

@@ -15,3 +15,5 @@ void ControlsCard::Close() {
   _card->setActive(false);
   engine().settings().setInt(keys::kControlsSeen, 1);
 }
+
+void ControlsCard::Hide() { _card->setActive(false); }

@@ -15,4 +15,6 @@ class ControlsCard : public platform::Component {
   void Show();
   /// Closes it and remembers that it was seen.
   void Close();
+  /// Puts it away for another panel (the hint) without remembering it: the next start shows it.
+  void Hide();
 };

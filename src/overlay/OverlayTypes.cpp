@@ -86,5 +86,6 @@ void registerOverlayTypes(TypeRegistry& types) {
   types.add<ControlsCard>("ControlsCard")
       .field("_card", &ControlsCard::_card)
       .op("Show", &ControlsCard::Show)
-      .op("Close", &ControlsCard::Close);
+      .op("Close", &ControlsCard::Close)
+      .op("Hide", &ControlsCard::Hide);
 }

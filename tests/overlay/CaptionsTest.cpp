@@ -16,6 +16,7 @@
 #include "platform/audio/SignalProbe.h"
 #include "platform/camera/Camera.h"
 #include "platform/object/Object.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerKit.h"
@@ -151,4 +152,32 @@ TEST(ControlsCard, OpensAtTheFirstStartUntilClosedAndTheSettingsShowItAgain) {
   screen_kit::click(later, "Player UI/SettingsPanel/Controls");
   EXPECT_TRUE(later.engine().find(card)->activeSelf());
   EXPECT_FALSE(later.engine().find("Player UI/SettingsPanel")->activeSelf()) << "the card takes the panel's place";
+}
+
+TEST(ControlsCard, ShowsAloneWithTheHintPanelEitherWayRound) {
+  const char* card = "Player UI/ControlsCard";
+  const char* hint = "Player UI/HintPanel";
+  {
+    // A first start: the card is open and the player asks for the hint before closing it.
+    Room r(listening(1, true));
+    ASSERT_TRUE(r.engine().find(card)->activeSelf());
+    screen_kit::click(r, "Player UI/HUD/Hint");
+    EXPECT_TRUE(r.engine().find(hint)->activeSelf());
+    EXPECT_FALSE(r.engine().find(card)->activeSelf()) << "the hint panel takes the card's place";
+    EXPECT_FALSE(r.engine().settings().hasKey(keys::kControlsSeen)) << "put away, not closed by the player";
+    screen_kit::click(r, "Player UI/HintPanel/Close");
+    EXPECT_FALSE(r.engine().find(hint)->activeSelf());
+  }
+  {
+    Room again(listening(1, true));
+    EXPECT_TRUE(again.engine().find(card)->activeSelf()) << "the next start shows the card again";
+  }
+  // The card opened from the settings while the hint panel is open.
+  Room later(listening(1, true, {{keys::kControlsSeen, 1}}));
+  screen_kit::click(later, "Player UI/HUD/Hint");
+  ASSERT_TRUE(later.engine().find(hint)->activeSelf());
+  screen_kit::click(later, "Player UI/HUD/Options");
+  screen_kit::click(later, "Player UI/SettingsPanel/Controls");
+  EXPECT_TRUE(later.engine().find(card)->activeSelf());
+  EXPECT_FALSE(later.engine().find(hint)->activeSelf()) << "the card takes the hint panel's place";
 }
