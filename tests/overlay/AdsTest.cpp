@@ -11,12 +11,14 @@
 
 #include "overlay/Ads.h"
 #include "overlay/PlayerUI.h"
+#include "overlay/ScreenKit.h"
 #include "platform/ads/AdClient.h"
 #include "platform/ads/AdKey.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/object/Object.h"
 #include "platform/ui/Button.h"
+#include "player/PlayerController.h"
 #include "state/Core.h"
 #include "state/LevelRoom.h"
 #include "state/SaveFile.h"
@@ -153,6 +155,41 @@ TEST(RewardedVideo, OnlyAVideoWatchedToTheEndRevealsTheHintAtTheNextFrame) {
     room.frames(1);
     EXPECT_FALSE(bool(room.engine().find("Ad Video"))) << "the video screen is gone";
   }
+}
+
+TEST(RewardedVideo, TheLevelHoldsStillBehindTheVideoAndGoesOnAfter) {
+  Room room(adsAtLevel(7));
+  Engine& engine = room.engine();
+  untilLoaded(room);
+  Transform& player = room.player().transform();
+  screen_kit::input(room).post(InputEvent::keyDown(Key::W));
+  room.run(0.5);
+  const float walkedBefore = player.position().z;
+  room.run(0.5);
+  ASSERT_GT(player.position().z, walkedBefore + 0.5f) << "W walks before the video";
+
+  openHints(room);
+  engine.find("Player UI/HintPanel/Ask/WatchVideo")->getComponent<Button>()->Press();
+  room.frames(1);
+  ASSERT_TRUE(client(room).showing());
+  const Vec3 heldAt = player.position();
+  const double gameTime = engine.time().time();
+  const double runTime = engine.time().runTime();
+  // Esc would open the settings over a running level; the video takes it as it takes presses.
+  screen_kit::tapKey(room, Key::Escape);
+  room.run(2);
+  EXPECT_TRUE(client(room).showing());
+  EXPECT_EQ(player.position(), heldAt) << "W is still held, but the player stands";
+  EXPECT_EQ(engine.time().time(), gameTime) << "no game time passes";
+  EXPECT_GT(engine.time().runTime(), runTime + 1.9);
+  EXPECT_FALSE(engine.find("Player UI/SettingsPanel")->activeSelf());
+  EXPECT_TRUE(engine.find("Ad Video/Backdrop/Countdown")) << "the video itself counts down";
+
+  client(room).closeVideo();
+  room.run(0.5);
+  EXPECT_FALSE(engine.paused());
+  EXPECT_GT(engine.time().time(), gameTime + 0.4);
+  EXPECT_GT(player.position().z, heldAt.z + 0.5f) << "the walk goes on after the video";
 }
 
 TEST(RewardedVideo, TwoFinishedReportsBeforeAFrameRevealOnce) {

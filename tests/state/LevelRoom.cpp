@@ -56,8 +56,9 @@ void Room::frames(int n, double dt) {
 }
 
 void Room::run(double seconds, double dt) {
-  const double end = engine_->time().time() + seconds - 1e-9;
-  while (engine_->time().time() < end) engine_->frame(dt);
+  // Run time, which goes on while the game is paused.
+  const double end = engine_->time().runTime() + seconds - 1e-9;
+  while (engine_->time().runTime() < end) engine_->frame(dt);
 }
 
 void Room::enter(int level) {

@@ -97,6 +97,8 @@ void AdClient::show(int showStyle) {
   rewarded_.loaded = false;
   showing_ = true;
   shownSeconds_ = 0;
+  // The level holds still behind the video, as a game sent to the background does.
+  engine_.setPaused(true);
   if (auto* audio = engine_.system<AudioSystem>()) {
     mutedVolume_ = audio->masterVolume();
     audio->setMasterVolume(0);
@@ -211,6 +213,7 @@ void AdClient::openScreen() {
 
 void AdClient::endVideo(bool finished) {
   showing_ = false;
+  engine_.setPaused(false);
   if (auto* audio = engine_.system<AudioSystem>()) audio->setMasterVolume(mutedVolume_);
   if (screen_) engine_.destroy(screen_);
   screen_ = nullptr;

@@ -18,8 +18,8 @@ class Text;
 
 /// The ad network's client, run locally: no network. After initialisation it "loads" a rewarded
 /// video and an interstitial after `loadDelaySeconds` of game time; a shown rewarded video is a
-/// full-screen screen UI with a countdown and a close control, the game's master volume muted
-/// while it plays. Every listener call is posted and runs on the main thread at the start of the
+/// full-screen screen UI with a countdown and a close control, the game paused (Engine::setPaused)
+/// and its master volume muted while it plays. Every listener call is posted and runs on the main thread at the start of the
 /// next frame (a report from another thread waits the same way); listeners are held as handles,
 /// so a destroyed one is never called.
 class AdClient : public System {

@@ -56,7 +56,8 @@ struct EngineConfig {
 ///      screenshot is written)
 ///  11. the settings store's coalesced write, then a pending scene load (which writes the store
 ///      first)
-/// Start steps run before a component's first pointer event, fixedUpdate or update.
+/// Start steps run before a component's first pointer event, fixedUpdate or update. While paused
+/// (setPaused) steps 3 to 7 are left out and game time stands still.
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -132,6 +133,12 @@ class Engine {
   /// Runs one frame of `seconds`; the physics steps come from an internal FrameClock, which also
   /// cuts a frame longer than five steps.
   void frame(double seconds);
+  /// While paused (a full-screen video over the game) game time stands still and the game does
+  /// not run: no physics steps, frame steps, delayed calls, routines, GUI passes, animation or
+  /// camera rig. Input, pointer events, starts, render and the systems' end of frame go on, so
+  /// a screen over the game still works; `Time::runTime` keeps counting.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
 
   template <class T, class... Args>
   T& addSystem(Args&&... args) {
@@ -226,6 +233,7 @@ class Engine {
   AssetLibrary assets_;
   ObjectStore store_;
   Time time_;
+  bool paused_ = false;
   Random random_;
   Scheduler scheduler_;
   std::unique_ptr<SettingsStore> settings_;

@@ -56,7 +56,8 @@ void Engine::frame(double seconds) {
 void Engine::frame(double seconds, int physicsSteps) {
   ++time_.frames_;
   time_.frameSeconds_ = float(seconds);
-  time_.now_ += seconds;
+  time_.run_ += seconds;
+  if (!paused_) time_.now_ += seconds;
 
   forEachSystem([&](System& s) { s.input(*this); });
   // A finger already down presses on this frame's pointer stage: whatever came in since the last
@@ -64,22 +65,26 @@ void Engine::frame(double seconds, int physicsSteps) {
   runPendingStarts();
   forEachSystem([&](System& s) { s.pointer(*this); });
 
+  // A pause may begin or end in the pointer stage (a control of the screen over the game); the
+  // rest of the frame follows it.
   runPendingStarts();
-  for (int i = 0; i < physicsSteps; ++i) {
-    runPhysicsStep();
+  if (!paused_) {
+    for (int i = 0; i < physicsSteps; ++i) {
+      runPhysicsStep();
+      runPendingStarts();
+    }
     runPendingStarts();
+
+    runHook(*lists_[1], "update", &Component::update);
+
+    scheduler_.runDue(*this, time_.now_);
+
+    for (int pass = 0; pass < 2; ++pass) runHook(*lists_[2], "onGui", &Component::onGui);
+
+    float dt = float(seconds);
+    forEachSystem([&](System& s) { s.animate(*this, dt); });
+    forEachSystem([&](System& s) { s.cameraRig(*this, dt); });
   }
-  runPendingStarts();
-
-  runHook(*lists_[1], "update", &Component::update);
-
-  scheduler_.runDue(*this, time_.now_);
-
-  for (int pass = 0; pass < 2; ++pass) runHook(*lists_[2], "onGui", &Component::onGui);
-
-  float dt = float(seconds);
-  forEachSystem([&](System& s) { s.animate(*this, dt); });
-  forEachSystem([&](System& s) { s.cameraRig(*this, dt); });
   forEachSystem([&](System& s) { s.render(*this); });
 
   destroyPending();

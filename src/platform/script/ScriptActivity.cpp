@@ -13,7 +13,8 @@ using Ptr = ScriptActivities::Ptr;
 // Game time is a sum of frame durations; sixty frames of 1/60 s may fall a hair short of 1 s.
 constexpr double kTimeSlack = 1e-7;
 
-double now(const ActivityContext& c) { return c.engine.time().time(); }
+// Run time: a wait goes on while the game is paused under a video.
+double now(const ActivityContext& c) { return c.engine.time().runTime(); }
 
 class Wait final : public ScriptRunner::Activity {
  public:

@@ -12,6 +12,9 @@ class Time {
   double time() const { return now_; }
   /// Seconds of game time since the current scene was loaded.
   double timeSinceLevelLoad() const { return now_ - sceneStart_; }
+  /// Seconds of frames run since the engine started, paused ones too: what a driver of the loop
+  /// (a script's wait, a test) counts. Equal to time() until the game is first paused.
+  double runTime() const { return run_; }
   long long frameCount() const { return frames_; }
 
  private:
@@ -20,6 +23,7 @@ class Time {
   float fixedDeltaTime_ = 0.02f;
   bool inFixedStep_ = false;
   double now_ = 0;
+  double run_ = 0;
   double sceneStart_ = 0;
   long long frames_ = 0;
 };

@@ -227,3 +227,42 @@ TEST(Lookup, ComponentsByTypeIncludingBasesGiveTheSameAnswerEveryTime) {
     EXPECT_EQ(loud->getComponentByTypeName("Recorder"), l.get()) << "registered base names match";
   }
 }
+
+TEST(Pause, TheGameStandsStillWhileStartsAndRunTimeGoOn) {
+  TestEngine t;
+  t.engine.types().add<Ticker>("Ticker");
+  t.load(kThree);
+  t.frames(1);
+  t.take();
+  auto a = t.engine.find("A")->getComponent<Recorder>();
+  ObjectRef tickerObject = t.engine.createObject("T");
+  auto ticker = tickerObject->addComponent<Ticker>();
+  t.frames(1);
+  ASSERT_EQ(ticker->ticks, 1);
+  t.take();
+  a->invoke("Ping", 0.1f);
+  const int fixedBefore = a->fixedUpdates;
+  const double gameTime = t.engine.time().time();
+  const double runTime = t.engine.time().runTime();
+
+  t.engine.setPaused(true);
+  ObjectRef late = t.engine.createObject("Late");
+  late->addComponent<Recorder>();
+  t.take();
+  t.frames(60);
+  EXPECT_EQ(t.take(), (Journal{"Late.start"})) << "a start, but no update and no delayed call";
+  EXPECT_EQ(a->fixedUpdates, fixedBefore) << "no physics step";
+  EXPECT_EQ(ticker->ticks, 1) << "a routine waits";
+  EXPECT_EQ(t.engine.time().time(), gameTime);
+  EXPECT_NEAR(t.engine.time().runTime(), runTime + 1.0, 1e-6);
+  EXPECT_EQ(t.engine.time().frameCount(), 62);
+
+  t.engine.setPaused(false);
+  t.frames(6);
+  Journal after = t.take();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "A.Ping"), 1) << "due 0.1 s of game time after it was asked";
+  EXPECT_EQ(std::count(after.begin(), after.end(), "Late.update"), 6);
+  EXPECT_GT(a->fixedUpdates, fixedBefore);
+  EXPECT_EQ(ticker->ticks, 2);
+  EXPECT_NEAR(t.engine.time().time(), gameTime + 0.1, 1e-6);
+}
