@@ -206,6 +206,7 @@ def build(scene, place, level=True):
     # The look area fills the screen; the stick and the buttons are later siblings, so they take
     # the presses that land on them and the area gets the rest.
     controls = rect(root, "Controls", CENTRE, (0, 0), (0, 0), stretch=True)
+    ui.controls = controls
     look = image(controls, "Look", CENTRE, (0, 0), (0, 0), CLEAR, stretch=True)
     look.comp("ButtonPointer")
     ui.look_area = look

@@ -100,10 +100,9 @@ def build():
                 IsEnabled=True, LockCursor=False, ToggleKey="t")
 
     ui = overlay.build(s, walker, level=False)
-    canvas = s.root(Obj("Playground UI"))
-    # Above the player's overlay, whose look area fills the screen.
-    canvas.comp("Canvas", renderMode="overlay", referenceResolution=overlay.REFERENCE, matchWidthOrHeight=0.5,
-                sortOrder=1)
+    # The playground's controls join the overlay's own, over the look area and under the card and
+    # the panels.
+    canvas = ui.controls
     label(canvas, "Title", "Walk with the left stick; the right stick turns the camera, T lets it follow the walk", 34,
           "topLeft", anchor=TOP_LEFT, position=(60, -40), box=(1300, 60))
     # Right side, bottom up: jump and run, the camera stick, the tilt stick under the top buttons.

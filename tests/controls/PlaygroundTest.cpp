@@ -19,8 +19,8 @@ TEST(Playground, AttractHoldsTheCrateAheadAndShootLaunchesIt) {
   ASSERT_EQ(engine.sceneName(), "Playground");
   ObjectRef camera = engine.find("Playground Camera");
   GravityGunGrab& gun = *camera->getComponent<GravityGunGrab>();
-  auto& attract = *engine.find("Playground UI/Attract")->getComponent<UIVirtualButtonGravityGun>();
-  auto& shoot = *engine.find("Playground UI/Shoot")->getComponent<UIVirtualButtonGravityGun>();
+  auto& attract = *engine.find("Player UI/Controls/Attract")->getComponent<UIVirtualButtonGravityGun>();
+  auto& shoot = *engine.find("Player UI/Controls/Shoot")->getComponent<UIVirtualButtonGravityGun>();
   PointerEvent e;
   attract.onPointerDown(e);
   ASSERT_TRUE(gun.held()) << "the crate straight ahead";
