@@ -114,9 +114,12 @@ FrameVerdict Monkey::beforeFrame(FramePlan& plan) {
 void Monkey::afterFrame(const FrameDone& frame) {
   tally_.frames = frame.frames;
   tally_.seconds += frame.seconds;
-  // A load restarts the scene's clock, so it no longer grows by the frame just run.
+  // A load restarts the scene's clock, so it no longer grows by the game time just run (none
+  // while a video pauses the game).
   const double sinceLoad = engine_.time().timeSinceLevelLoad();
-  if (lastSinceLoad_ < 0 || sinceLoad < lastSinceLoad_ + frame.seconds * 0.5) ++tally_.scenesLoaded[engine_.sceneName()];
+  const double ran = engine_.time().time() - lastGameTime_;
+  lastGameTime_ = engine_.time().time();
+  if (lastSinceLoad_ < 0 || sinceLoad < lastSinceLoad_ + ran * 0.5) ++tally_.scenesLoaded[engine_.sceneName()];
   lastSinceLoad_ = sinceLoad;
   if (frame.frames % kLevelSampleFrames == 0) sampleLevel();
   // Quit is one more button to the monkey: pressed, counted, and play goes on.

@@ -121,6 +121,7 @@ class Monkey : public FrameClient {
   std::unique_ptr<ScriptRunner> runner_;
   MonkeyTally tally_;
   double lastSinceLoad_ = -1;
+  double lastGameTime_ = 0;
   double nextMemorySeconds_ = 60;
   double reportedAt_ = -1;
 };

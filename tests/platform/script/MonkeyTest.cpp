@@ -30,10 +30,11 @@ MonkeyOptions panelPlay(uint64_t seed, double seconds) {
   return o;
 }
 
-Played play(MonkeyOptions options, uint64_t engineSeed = 5489u) {
+Played play(MonkeyOptions options, uint64_t engineSeed = 5489u, bool paused = false) {
   FailureWatch failures;
   Played p;
   Game game(engineSeed);
+  game.engine.setPaused(paused);
   options.progress = [&p](std::string_view line) { p.memoryLines.emplace_back(line); };
   p.tally = runMonkey(game.engine, options);
   p.clicks = game.probe<script_probes::Holder>("Hub").count;
@@ -130,4 +131,11 @@ TEST(Monkey, MemoryIsReportedAfterAMinuteThenAtEachIntervalAndAtTheEnd) {
   for (const std::string& line : p.memoryLines) times.push_back(line.substr(0, line.find(':')));
   EXPECT_EQ(times, (std::vector<std::string>{"monkey memory at 60 s", "monkey memory at 120 s", "monkey memory at 240 s",
                                              "monkey memory at 250 s"}));
+}
+
+TEST(Monkey, APausedGameIsNoSceneLoadEveryFrame) {
+  // Game time stands still while a video pauses the game; the scene's clock does too.
+  const Played p = play(panelPlay(11, 5), 5489u, true);
+  EXPECT_EQ(p.tally.frames, 300);
+  EXPECT_EQ(p.tally.scenesLoaded, (std::map<std::string, long long>{{"Panel", 1}}));
 }
