@@ -175,6 +175,10 @@ CONTROLS_CARD = [
               "Drag anywhere else to look; tap things to touch them"),
     ("Game pad", "Left stick moves, right stick looks, the lower face button jumps"),
 ]
+# The playground has no hint or view switch, and a camera of its own.
+PLAYGROUND_KEYS = ("Esc: settings    H: hint    V: first / third person",
+                   "Esc: settings    T: the camera follows the walk, or stays")
+assert any(PLAYGROUND_KEYS[0] in lines for _, lines in CONTROLS_CARD), "the card's key line changed"
 
 
 def switch(parent, name, what, icon, anchor, position, listeners, size=(340, 110)):
@@ -271,6 +275,8 @@ def build(scene, place, level=True):
     label(card, "Title", "Controls", 56, "top", anchor=(0.5, 1), position=(0, -30), box=(1000, 80))
     top = -120
     for heading, lines in CONTROLS_CARD:
+        if not level:
+            lines = lines.replace(*PLAYGROUND_KEYS)
         label(card, heading.replace(" ", ""), heading, 40, "left", anchor=(0.5, 1), position=(0, top),
               box=(1140, 56), color=ACCENT)
         rows = lines.count("\n") + 1
