@@ -42,6 +42,16 @@ std::array<MeshBounds, std::size(kAllPrimitiveShapes)> makeBounds() {
   return all;
 }
 
+/// The light's frame, turning only: x right, y up, z along the way the light travels.
+glm::mat3 lightRotation(const glm::vec3& direction) {
+  const glm::vec3 forward = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, -1, 0);
+  const glm::vec3 upHint = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // Left-handed basis like every other camera of ours: right = up x forward.
+  const glm::vec3 right = glm::normalize(glm::cross(upHint, forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  return glm::transpose(glm::mat3(right, up, forward));
+}
+
 }  // namespace
 
 RenderQueue::RenderQueue() = default;
@@ -79,7 +89,7 @@ void RenderQueue::addCasterBatches(const RenderFrame& frame, std::vector<uint32_
   }
 }
 
-void RenderQueue::build(const RenderFrame& frame) {
+void RenderQueue::build(const RenderFrame& frame, int shadowMapSize) {
   ++frame_;
   instances_.clear();
   opaque_.clear();
@@ -87,6 +97,7 @@ void RenderQueue::build(const RenderFrame& frame) {
   resting_.clear();
   moving_.clear();
   cull(frame);
+  markShadowFree(frame, shadowMapSize);
   batchOpaque(frame);
   sortSeeThrough(frame);
   instances_.reserve(instances_.size() + restingItems_.size() + movingItems_.size());
@@ -104,6 +115,8 @@ void RenderQueue::cull(const RenderFrame& frame) {
   const glm::vec3 eye = frame.camera.position, forward = frame.camera.forward();
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   uint64_t signature = 14695981039346656037ull;
+  centres_.resize(frame.items.size());
+  extents_.resize(frame.items.size());
   if (frame.light) signature = mixBytes(signature, &frame.light->direction, sizeof(glm::vec3));
 
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -120,6 +133,8 @@ void RenderQueue::cull(const RenderFrame& frame) {
                              glm::abs(m[2]) * half.z;
     lo = glm::min(lo, centre - extent);
     hi = glm::max(hi, centre + extent);
+    centres_[i] = centre;
+    extents_[i] = extent;
     const bool seeThrough = item.material->transparent();
     if (item.castShadows && !seeThrough) {
       if (isMoving(item.id, item.world)) {
@@ -151,6 +166,63 @@ void RenderQueue::cull(const RenderFrame& frame) {
     std::erase_if(motion_, [&](const auto& entry) { return frame_ - entry.second.lastSeen > kRestFrames; });
 }
 
+void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
+  if (!frame.light || !frame.light->shadows || glm::length(frame.light->direction) <= 0) return;
+  // Bounds against bounds, per item. Every built-in mesh is convex, so an item shades itself only
+  // on faces turned from the light, which the light does not reach anyway; its own depth is left
+  // out. The margin covers the lookup's offset off the surface and the map's texels: four texels,
+  // a texel being at most the scene's diagonal over the map size.
+  const glm::vec3 d = glm::normalize(frame.light->direction);
+  const float margin = 4.0f * glm::length(sceneMax_ - sceneMin_) / float(std::max(shadowMapSize, 1));
+  // The stretch [t0, t1] of t where p + t * d lies inside [lo, hi] along each axis, narrowed in
+  // place; false once it is empty.
+  auto clip = [&](const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& p, float& t0, float& t1) {
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(d[k]) < 1e-6f) {
+        if (p[k] < lo[k] || p[k] > hi[k]) return false;
+        continue;
+      }
+      float a = (lo[k] - p[k]) / d[k], b = (hi[k] - p[k]) / d[k];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    return true;
+  };
+  // Whether the caster, slid along the light, meets the receiver grown by the margin.
+  auto reaches = [&](uint32_t caster, uint32_t receiver) {
+    const glm::vec3 grow = extents_[receiver] + extents_[caster] + margin;
+    float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
+    return clip(centres_[receiver] - grow, centres_[receiver] + grow, centres_[caster], t0, t1);
+  };
+  // Whether every point of the receiver, grown by the margin, looks toward the light through the
+  // caster at least a margin's length away. The caster slid along the light is convex, so the
+  // receiver's corners decide.
+  auto covers = [&](uint32_t caster, uint32_t receiver) {
+    const glm::vec3 lo = centres_[caster] - extents_[caster], hi = centres_[caster] + extents_[caster];
+    const glm::vec3 reach = extents_[receiver] + margin;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      float t0 = -std::numeric_limits<float>::max(), t1 = -margin;
+      if (!clip(lo, hi, centres_[receiver] + sign * reach, t0, t1)) return false;
+    }
+    return true;
+  };
+  auto lookup = [&](uint32_t item) {
+    bool reached = false;
+    for (const auto* casters : {&restingItems_, &movingItems_})
+      for (uint32_t c : *casters) {
+        if (c == item || !reaches(c, item)) continue;
+        if (covers(c, item)) return ShadowLookup::InShadow;
+        reached = true;
+      }
+    return reached ? ShadowLookup::Map : ShadowLookup::Lit;
+  };
+  for (Visible& v : visible_) v.shadow = lookup(v.item);
+  for (Visible& v : seeThrough_) v.shadow = lookup(v.item);
+}
+
 void RenderQueue::batchOpaque(const RenderFrame& frame) {
   // Small items group by material and mesh, nearest first inside a group, groups by their
   // nearest. A large piece (a wall, the floor) is a batch of its own, drawn after the small ones:
@@ -158,13 +230,14 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
   // the props, whose pixels then hide it before it is shaded.
   auto key = [&](const Visible& v) {
     const DrawItem& item = frame.items[v.item];
-    return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh));
+    return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh), v.shadow);
   };
   std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
     const auto ka = key(a), kb = key(b);
     if (std::get<0>(ka) != std::get<0>(kb)) return std::get<0>(ka) < std::get<0>(kb);
     if (std::get<1>(ka) != std::get<1>(kb)) return std::less<const Material*>{}(std::get<1>(ka), std::get<1>(kb));
     if (std::get<2>(ka) != std::get<2>(kb)) return std::get<2>(ka) < std::get<2>(kb);
+    if (std::get<3>(ka) != std::get<3>(kb)) return std::get<3>(ka) < std::get<3>(kb);
     return a.depth < b.depth;
   });
   groups_.clear();
@@ -181,7 +254,7 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
   for (const Group& g : groups_) {
     const DrawItem& first = frame.items[visible_[g.begin].item];
     opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()),
-                       uint32_t(g.end - g.begin)});
+                       uint32_t(g.end - g.begin), visible_[g.begin].shadow});
     for (size_t i = g.begin; i < g.end; ++i)
       writeInstance(instances_.emplace_back(), frame.items[visible_[i].item].world);
   }
@@ -193,24 +266,14 @@ void RenderQueue::sortSeeThrough(const RenderFrame& frame) {
                    [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
   for (const Visible& v : seeThrough_) {
     const DrawItem& item = frame.items[v.item];
-    transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1});
+    transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1, v.shadow});
     writeInstance(instances_.emplace_back(), item.world);
   }
 }
 
 glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,
                               const glm::vec3& max) {
-  const glm::vec3 forward = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, -1, 0);
-  const glm::vec3 upHint = std::abs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  // Left-handed basis like every other camera of ours: right = up x forward.
-  const glm::vec3 right = glm::normalize(glm::cross(upHint, forward));
-  const glm::vec3 up = glm::cross(forward, right);
-  glm::mat4 view(1.0f);
-  for (int c = 0; c < 3; ++c) {
-    view[c][0] = right[c];
-    view[c][1] = up[c];
-    view[c][2] = forward[c];
-  }
+  const glm::mat4 view(lightRotation(direction));
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (int corner = 0; corner < 8; ++corner) {
     const glm::vec3 p(corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,

@@ -19,12 +19,20 @@ struct InstanceRecord {
   float normal[9];
 };
 
+/// How a batch finds out whether the light reaches it.
+enum class ShadowLookup : uint8_t {
+  Map,       ///< per pixel, in the shadow map
+  Lit,       ///< no other caster lies between it and the light
+  InShadow,  ///< wholly behind one caster (a roof), so the light never reaches it
+};
+
 /// Consecutive instances of one mesh with one material, drawn in one instanced call.
 struct RenderBatch {
   PrimitiveShape mesh = PrimitiveShape::Cube;
   const Material* material = nullptr;  ///< null for shadow-caster batches
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
+  ShadowLookup shadow = ShadowLookup::Map;
 };
 
 /// Local bounds of a mesh, for culling.
@@ -50,7 +58,8 @@ class RenderQueue {
   RenderQueue();
 
   /// Rebuilds every list from the frame; each call is one frame for the motion tracking.
-  void build(const RenderFrame& frame);
+  /// `shadowMapSize` (texels a side) sets how far round a caster its shadow may reach.
+  void build(const RenderFrame& frame, int shadowMapSize = 1024);
 
   const std::vector<InstanceRecord>& instances() const { return instances_; }
   const std::vector<RenderBatch>& opaque() const { return opaque_; }
@@ -90,6 +99,8 @@ class RenderQueue {
   /// The see-through items, far to near, one draw each.
   void sortSeeThrough(const RenderFrame& frame);
   void addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items, std::vector<RenderBatch>& out);
+  /// Marks the visible items that need no shadow lookup: the light reaches all of them or none.
+  void markShadowFree(const RenderFrame& frame, int shadowMapSize);
 
   std::vector<RenderBatch> opaque_, transparent_, resting_, moving_;
   int culled_ = 0;
@@ -102,6 +113,7 @@ class RenderQueue {
     uint32_t item;
     float depth;  ///< opaque: distance to the nearest point of the bounds; see-through: along the view
     bool large;
+    ShadowLookup shadow = ShadowLookup::Map;
   };
   struct Group {
     size_t begin, end;
@@ -111,6 +123,7 @@ class RenderQueue {
   std::vector<Visible> visible_, seeThrough_;
   std::vector<Group> groups_;
   std::vector<uint32_t> restingItems_, movingItems_;
+  std::vector<glm::vec3> centres_, extents_;  // world bounds of every item, by index
 };
 
 /// An orthographic light camera looking along `direction` that holds the box [min, max]:

@@ -7,6 +7,7 @@ std::string defines(const ShaderVariant& v) {
   std::string d;
   if (v.shadows) d += "#define SHADOWS 1\n";
   if (v.checker) d += "#define CHECKER 1\n";
+  if (v.inShadow) d += "#define IN_SHADOW 1\n";
   if (v.fog) {
     d += "#define FOG 1\n";
     d += v.fogMode == FogMode::Linear        ? "#define FOG_LINEAR 1\n"
@@ -55,7 +56,11 @@ void main() {
   vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
   // Per-vertex diffuse: exact on flat faces (most of a room), smooth enough on round meshes,
   // and it keeps the per-pixel work of a software rasteriser small.
+#ifdef IN_SHADOW
+  vec3 direct = vec3(0.0);
+#else
   vec3 direct = uLightColor * max(dot(normal, uToLight), 0.0);
+#endif
 #ifdef CHECKER
   vDirect = direct;
   vUv = aUv;

@@ -13,10 +13,14 @@ struct ShaderVariant {
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;
   bool checker = false;
+  /// Wholly in a caster's shadow: the light adds nothing, no map lookup needed.
+  bool inShadow = false;
 
-  /// 0..15, for a table of compiled programs.
-  int index() const { return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0); }
-  static constexpr int kCount = 16;
+  /// 0..31, for a table of compiled programs.
+  int index() const {
+    return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0) | (inShadow ? 16 : 0);
+  }
+  static constexpr int kCount = 32;
 };
 
 /// GLSL sources of the renderer's programs without their version line, which GlProgram puts

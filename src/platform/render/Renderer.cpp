@@ -123,7 +123,8 @@ struct Renderer::Impl {
     for (const RenderBatch& b : batches) {
       const Material& m = *b.material;
       ShaderVariant v;
-      v.shadows = shadows;
+      v.shadows = shadows && b.shadow == ShadowLookup::Map;
+      v.inShadow = shadows && b.shadow == ShadowLookup::InShadow;
       v.fog = frame.fog.enabled;
       v.fogMode = frame.fog.mode;
       v.checker = m.texture == MaterialTexture::Checker;
@@ -183,7 +184,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
   Impl& r = *impl_;
   ++r.frameNumber;
   r.stats = {};
-  r.queue.build(frame);
+  r.queue.build(frame, r.shadowSize);
   r.stats.culled = r.queue.culledCount();
 
   const auto& instances = r.queue.instances();

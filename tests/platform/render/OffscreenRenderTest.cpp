@@ -8,6 +8,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "support/OffscreenWindow.h"
@@ -247,4 +248,38 @@ TEST_F(OffscreenRender, ASmallerRenderScaleStillFillsTheWindowWithTheSamePicture
   EXPECT_FLOAT_EQ(renderer.renderScale(), 1.0f);
   renderer.setRenderScale(0.01f);
   EXPECT_FLOAT_EQ(renderer.renderScale(), Renderer::kMinRenderScale);
+}
+
+TEST_F(OffscreenRender, UnderARoofTheLightAddsNothingAndBesideItAllOfIt) {
+  RenderSettings::of(engine).fog = false;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  RenderFrame frame = render->lastFrame();
+  ASSERT_TRUE(frame.light.has_value());
+  // Light from behind the camera and above, so the red box's front face is lit when nothing is
+  // in the way; the roof hangs toward the light, out of view.
+  frame.light->direction = glm::vec3(0, -1, 1);
+  const Material roofMaterial("Roof", {0.5f, 0.5f, 0.5f, 1});
+  const DrawItem roof{PrimitiveShape::Cube, &roofMaterial,
+                      glm::scale(glm::translate(glm::mat4(1), DemoRoom::kRedBoxCentre + glm::vec3(0, 6, -6)),
+                                 glm::vec3(3, 0.2f, 3)),
+                      true, 0};
+  auto draw = [&](const RenderFrame& f) {
+    renderer.render(f, kSize);
+    Image image = renderer.capture(kSize);
+    window_->swap();
+    return colourAt(image, kRedBoxFront);
+  };
+  const glm::vec3 lit = draw(frame);
+  RenderFrame dark = frame;
+  dark.light->intensity = 0;
+  const glm::vec3 ambientOnly = draw(dark);
+  ASSERT_GT(brightness(lit), brightness(ambientOnly) + 0.1f) << "the light reaches the box's front";
+
+  RenderFrame roofed = frame;
+  roofed.items.push_back(roof);
+  const glm::vec3 underRoof = draw(roofed);
+  EXPECT_LT(glm::length(underRoof - ambientOnly), 1.5f / 255) << "the roof takes all the light away";
+  roofed.light->shadows = false;
+  EXPECT_LT(glm::length(draw(roofed) - lit), 1.5f / 255) << "without shadows the light passes it";
 }

@@ -1,5 +1,8 @@
 #include "platform/render/RenderQueue.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -162,6 +165,66 @@ TEST_F(RenderQueueTest, MovingCastersLeaveTheRestingShadowsAloneUntilTheyRest) {
   EXPECT_TRUE(queue.movingCasters().empty()) << "rested long enough";
   EXPECT_EQ(queue.restingCasters().size(), 2u);
   EXPECT_NE(queue.restingSignature(), whileMoving) << "the kept shadows are redrawn once with it";
+}
+
+TEST_F(RenderQueueTest, ShadowLookupIsLeftOutWhereTheLightReachesAllOrNothing) {
+  // A roof ten units wide, its underside at y = 4.75, over boxes at y = 0.
+  struct Case {
+    const char* what;
+    glm::vec3 light;
+    glm::vec3 box;
+    bool roofCasts;
+    ShadowLookup expected;
+  };
+  const Case cases[] = {
+      {"under the roof, light straight down", {0, -1, 0}, {0, 0, 10}, true, ShadowLookup::InShadow},
+      {"beside the roof", {0, -1, 0}, {8, 0, 10}, true, ShadowLookup::Lit},
+      {"under the roof's edge", {0, -1, 0}, {5, 0, 10}, true, ShadowLookup::Map},
+      {"just past the edge, within the map's blur", {0, -1, 0}, {5.55f, 0, 10}, true, ShadowLookup::Map},
+      {"over the roof", {0, -1, 0}, {0, 8, 10}, true, ShadowLookup::Lit},
+      {"under a roof that casts no shadow", {0, -1, 0}, {0, 0, 10}, false, ShadowLookup::Lit},
+      // Slanted light: the roof's shadow falls five units toward +x at y = 0.
+      {"slanted: where the shadow falls", {1, -1, 0}, {6, 0, 10}, true, ShadowLookup::InShadow},
+      {"slanted: under the roof, yet half lit", {1, -1, 0}, {0, 0, 10}, true, ShadowLookup::Map},
+      {"slanted: on the side the light comes from", {1, -1, 0}, {-6, 0, 10}, true, ShadowLookup::Lit},
+  };
+  frame.camera.position = {0, 0, -20};  // far enough back to see every case
+  for (const Case& c : cases) {
+    frame.items.clear();
+    frame.light->direction = c.light;
+    frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 5, 10}, {10, 0.5f, 10}), c.roofCasts});
+    frame.items.push_back({PrimitiveShape::Cube, &red, at(c.box), true});
+    frame.items.push_back({PrimitiveShape::Sphere, &glass, at(c.box + glm::vec3(0, 0, 2)), false});
+    queue.build(frame);
+    ShadowLookup box = ShadowLookup::Lit, roof = ShadowLookup::Map;
+    for (const RenderBatch& b : queue.opaque()) (b.material == &red ? box : roof) = b.shadow;
+    EXPECT_EQ(int(box), int(c.expected)) << c.what;
+    ASSERT_EQ(queue.transparent().size(), 1u) << c.what;
+    EXPECT_EQ(int(queue.transparent()[0].shadow), int(c.expected)) << c.what << ": the see-through ball beside the box";
+    // The box is in the roof's way only when the roof is lit from below.
+    EXPECT_EQ(int(roof), int(c.box.y > 5 ? ShadowLookup::Map : ShadowLookup::Lit)) << c.what << ": the roof";
+  }
+}
+
+TEST_F(RenderQueueTest, OneMaterialSplitsIntoBatchesByShadowLookup) {
+  frame.light->direction = {0, -1, 0};
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 5, 10}, {4, 0.5f, 4}), true});
+  add(PrimitiveShape::Cube, &red, {0, 0, 10});
+  add(PrimitiveShape::Cube, &red, {8, 0, 10});
+  add(PrimitiveShape::Cube, &red, {8.2f, 0, 12});
+  queue.build(frame);
+  std::vector<std::pair<ShadowLookup, uint32_t>> red_batches;
+  for (const RenderBatch& b : queue.opaque())
+    if (b.material == &red) red_batches.push_back({b.shadow, b.instanceCount});
+  ASSERT_EQ(red_batches.size(), 2u);
+  std::sort(red_batches.begin(), red_batches.end());
+  EXPECT_EQ(red_batches[0], std::make_pair(ShadowLookup::Lit, 2u));
+  EXPECT_EQ(red_batches[1], std::make_pair(ShadowLookup::InShadow, 1u));
+
+  frame.light->shadows = false;
+  queue.build(frame);
+  for (const RenderBatch& b : queue.opaque())
+    EXPECT_EQ(int(b.shadow), int(ShadowLookup::Map)) << "without shadows nothing is worked out";
 }
 
 TEST_F(RenderQueueTest, SceneBoundsAreRoundedToWholeUnits) {

@@ -56,11 +56,12 @@ TEST_P(ShaderDialect, EveryProgramCompilesAndLinks) {
     DOORS_WITHOUT_GL("no " << (GetParam() ? "GL ES 3.0" : "GL 3.3") << " context here: " << e.what());
   }
   EXPECT_EQ(currentShaderPreamble().find("#version 300 es") == 0, GetParam());
-  for (int shadows = 0; shadows < 2; ++shadows)
+  for (int shadows = 0; shadows < 3; ++shadows)
     for (int checker = 0; checker < 2; ++checker)
       for (int fog = 0; fog < 4; ++fog) {
         ShaderVariant v;
-        v.shadows = shadows;
+        v.shadows = shadows == 1;
+        v.inShadow = shadows == 2;
         v.checker = checker;
         v.fog = fog > 0;
         if (fog > 0) v.fogMode = FogMode(fog - 1);
