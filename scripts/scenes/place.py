@@ -166,7 +166,8 @@ PALETTE = {
     "Ball": {"color": [0.95, 0.45, 0.1]},
     "Plate": {"color": [0.6, 0.6, 0.3], "checker": {"color": [0.3, 0.3, 0.15], "tiles": 4}},
     "Moon": {"color": [0.85, 0.85, 0.92], "emission": [0.12, 0.12, 0.16]},
-    "Mist": {"color": [0.75, 0.8, 0.9, 0.22]},
+    # One layer as thick as three of 0.22 over one another: 1 - 0.78^3.
+    "Mist": {"color": [0.75, 0.8, 0.9, 0.5255]},
     "Haze": {"color": [0.55, 0.35, 0.75, 0.16]},
     "Gold": {"color": [1, 0.85, 0.3], "emission": [0.9, 0.7, 0.2]},
     "LastPoint": {"color": [0.2, 0.9, 1.0, 0.6], "emission": [0.1, 0.5, 0.6]},
@@ -486,11 +487,11 @@ class Place:
         self.extra_wall = box(pit, "ExtraWall", PLATFORM3[0], (STEP_TOP, LEDGE_UNDERSIDE - 0.1), PLATFORM3[1],
                               "Wall", active=False)
 
-        # The pit's mist (hidden on 50 and 52).
+        # The pit's mist (hidden on 50 and 52): one see-through layer, as a software rasteriser
+        # pays for every layer over every pixel of the pit.
         fog = group(pit, "Fog")
-        for i, y in enumerate((PIT_Y + 0.4, PIT_Y + 0.8, PIT_Y + 1.2)):
-            shape(fog, "Layer%d" % (i + 1), "Cube", (0, y, 0), (2 * HALF_WIDTH, 0.02, PIT_NORTH - PIT_SOUTH), "Mist",
-                  shadows=False)
+        shape(fog, "Layer1", "Cube", (0, PIT_Y + 0.8, 0), (2 * HALF_WIDTH, 0.02, PIT_NORTH - PIT_SOUTH), "Mist",
+              shadows=False)
         self.fog = fog
 
     def bridge_block(self, parent, name, material, east):
