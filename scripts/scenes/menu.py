@@ -116,12 +116,17 @@ def build():
     _, sound_icon_obj = switch(canvas, "Sound", "Sound", speaker_icon, BOTTOM_LEFT, (400, 160),
                                clicks(Listener(menu, "Menu", "Sound")), size=(300, 110))
 
-    # Extras: scenes of their own with a way back.
+    # Quit, on the desktop (the control hides itself where the platform ends apps).
+    quitter = button(canvas, "Quit", "Quit", TOP_RIGHT, (-60, -60), (240, 110), [])
+    quitter.comp("quit")
+    quitter.get("Button").fields["onClick"] = clicks(Listener(quitter, "quit", "Quit"))
+
+    # Extras: scenes of their own with a way back. Made after Quit, so that its backdrop covers Quit.
     # Top right, clear of the set's push button (level 28) and the extra button (level 35).
     extras_btn = button(canvas, "Extras", "Extras", TOP_RIGHT, (-340, -60), (260, 110), [])
     extras = image(canvas, "ExtrasPanel", CENTRE, (0, 0), (0, 0), (0, 0, 0, 0.55), active=False, stretch=True)
     extras.comp("ActiveToggle")
-    box = image(extras, "Panel", CENTRE, (0, 0), (900, 520), PANEL, pivot=CENTRE, corner=30)
+    box = image(extras, "Panel", CENTRE, (0, 0), (900, 560), PANEL, pivot=CENTRE, corner=30)
     label(box, "Title", "Extras", 56, "top", anchor=(0.5, 1), position=(0, -36), box=(800, 80))
     for i, (name, text, scene) in enumerate((("Puzzle", "Picture puzzle", "Puzzle"),
                                              ("Playground", "Playground", "Playground"))):
@@ -132,11 +137,6 @@ def build():
                           clicks(Listener(extras, "ActiveToggle", "Hide")))
     shortcut(close_extras, "escape", "east", order=30)
     extras_btn.get("Button").fields["onClick"] = clicks(Listener(extras, "ActiveToggle", "Show"))
-
-    # Quit, on the desktop (the control hides itself where the platform ends apps).
-    quitter = button(canvas, "Quit", "Quit", TOP_RIGHT, (-60, -60), (240, 110), [])
-    quitter.comp("quit")
-    quitter.get("Button").fields["onClick"] = clicks(Listener(quitter, "quit", "Quit"))
 
     # The level select: a backdrop that takes every press (none reaches the 3D set), the grid and
     # its close button (Esc, or the pad's east button).

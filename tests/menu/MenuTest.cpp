@@ -19,7 +19,9 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "state/Core.h"
 #include "state/SaveFile.h"
 
@@ -282,5 +284,57 @@ TEST(Menu, AnUnreadableSettingsFileIsToldOnTheRunsFirstMenu) {
     toMenu(room);
     EXPECT_FALSE(active(room, "Menu UI/Notice/SetAside")) << "told once a run";
     EXPECT_FALSE(active(room, "Menu UI/Notice/Blocked")) << "told once a run";
+  }
+}
+
+namespace {
+
+/// Pairs of the panel's buttons that overlap or touch on the screen, one line each.
+std::string crowded(Room& room, const std::string& panel) {
+  std::vector<std::pair<std::string, UiRect>> buttons;
+  for (Component* c : room.engine().components()) {
+    if (!c->as<Button>() || !c->object().activeInHierarchy()) continue;
+    const std::string path = Engine::pathOf(c->object());
+    if (path.rfind(panel + "/", 0) == 0)
+      buttons.emplace_back(path, c->object().getComponent<RectTransform>()->screenRect());
+  }
+  EXPECT_GE(buttons.size(), 2u) << panel;
+  std::string out;
+  const Vec2 margin(2);
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      const UiRect& a = buttons[i].second;
+      const UiRect& b = buttons[j].second;
+      if (glm::all(glm::lessThan(a.min - margin, b.max)) && glm::all(glm::lessThan(b.min - margin, a.max)))
+        out += buttons[i].first + " and " + buttons[j].first + "\n";
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST(Menu, AnOpenPanelCoversEveryMenuControlAndItsButtonsStandApart) {
+  const std::vector<std::string> controls = {"Play", "Levels", "NewGame", "Music", "Sound", "Extras", "Quit"};
+  const struct {
+    const char* opener;
+    const char* panel;
+  } panels[] = {{"Levels", "LevelSelect"}, {"Extras", "ExtrasPanel"}, {"NewGame", "NewGameAsk"}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.panel);
+    Room room(with({{"CurrentLevel", 5}, {"Level", 5}}));
+    toMenu(room);
+    for (const std::string& name : controls)
+      ASSERT_TRUE(clickable(room, "Menu UI/" + name)) << name << " with no panel open";
+    click(room, std::string("Menu UI/") + p.opener);
+    ASSERT_TRUE(active(room, std::string("Menu UI/") + p.panel));
+    for (const std::string& name : controls)
+      EXPECT_FALSE(clickable(room, "Menu UI/" + name)) << name << " takes a press through the panel";
+    for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(800, 600), glm::ivec2(720, 1280)}) {
+      SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+      room.engine().system<UiSystem>()->setScreenSize(screen);
+      room.frames(1);
+      room.engine().system<UiSystem>()->syncCanvases(room.engine());
+      EXPECT_EQ(crowded(room, std::string("Menu UI/") + p.panel), "");
+    }
   }
 }
