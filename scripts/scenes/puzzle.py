@@ -5,7 +5,8 @@ when its own, longer countdown runs out; the Back button does at once.
 Each tile's pieces are cut from one picture in board terms and placed in the tile's own frame so
 that they line up when the tile stands at its solved orientation (the referee's target table).
 Tile 0 stands turned about y when solved, so a tap flips it about the board's x axis instead of
-spinning it; its back is painted plain.
+spinning it; its back is painted plain. It starts showing that back, and its collider is a whole
+cell deep, so a finger still finds it while it stands edge-on.
 """
 
 from scenelib import Asset, Listener, Obj, apply, euler_to_matrix, transpose
@@ -18,7 +19,7 @@ from place import game_scene, lights
 TARGETS = [(0, 90, 180), (0, 0, 180), (0, 0, 0), (0, 0, 270), (0, 0, 0), (0, 0, 180), (0, 0, 90), (0, 0, 270),
            (0, 0, 90)]
 # Quarter turns each tile is short of solved at the start: 15 taps in all, the middle one in place.
-SCRAMBLE = [1, 3, 2, 1, 0, 2, 3, 1, 2]
+SCRAMBLE = [2, 3, 2, 1, 0, 2, 2, 1, 2]
 BOARD_DISTANCE, PITCH, THICK = 6.0, 1.05, 0.05
 GAME_SECONDS, SCENE_SECONDS = 90, 120
 
@@ -71,7 +72,9 @@ def tile(board, index):
     t = board.add(Obj("Tile%d" % index, tag="rotatables", position=(cx * PITCH, cy * PITCH, 0), rotation=start,
                       scale=scale))
     t.comp("MeshRenderer", mesh="Cube", material=Asset("PuzzleWall"))
-    t.comp("BoxCollider", size=(1, 1, 1))
+    # Tile 0 flips, so it stands edge-on every other tap: its collider is a cube of the cell, the
+    # same in every quarter turn, so the tap area stays the whole cell.
+    t.comp("BoxCollider", size=tuple(1.0 / c for c in scale) if index == 0 else (1, 1, 1))
     # Pieces sit a hair in front of the plate, towards the camera (-z).
     for name, xs, ys, material in PICTURE:
         x0, x1 = _clip(cx - 0.5, cx + 0.5, *xs)

@@ -53,8 +53,10 @@ struct Game {
   gameControl& referee() { return *engine->find("Referee")->getComponent<gameControl>(); }
   std::string text(const char* path) { return engine->find(path)->getComponent<Text>()->text; }
   /// A finger down and up on the screen point where the camera sees `path`.
-  void tap(const std::string& path) {
-    const Vec3 p = Camera::main(*engine)->worldToScreenPoint(engine->find(path)->transform().position());
+  void tap(const std::string& path) { tapAt(engine->find(path)->transform().position()); }
+  /// A finger down and up on the screen point where the camera sees the world point `at`.
+  void tapAt(Vec3 at) {
+    const Vec3 p = Camera::main(*engine)->worldToScreenPoint(at);
     engine->system<Input>()->post(InputEvent::fingerDown(0, {p.x, p.y}));
     frames(1);
     engine->system<Input>()->post(InputEvent::fingerUp(0));
@@ -68,7 +70,7 @@ float degreesBetween(const Quat& a, const Quat& b) {
 }
 
 /// Quarter turns each tile of the scene is short of solved.
-const int kShort[] = {1, 3, 2, 1, 0, 2, 3, 1, 2};
+const int kShort[] = {2, 3, 2, 1, 0, 2, 2, 1, 2};
 
 /// Turns every tile by its missing quarter turns, as that many taps would.
 void solve(gameControl& g) {
@@ -135,6 +137,17 @@ TEST(Puzzle, TapsTurnATileAQuarterEachFourBringItBackAndTheSolvedBoardWins) {
     EXPECT_NEAR(turned, n == 4 ? 0.0f : (n == 2 ? 180.0f : 90.0f), 1e-2f) << n << " taps";
   }
   EXPECT_TRUE(g.tileMatches(4)) << "four taps bring it back";
+
+  // Tile 0 flips about the board's x axis and stands edge-on every other tap; a finger anywhere in
+  // its cell, off the thin edge, still turns it in each of its four poses.
+  Transform& flipper = game.engine->find("Board/Tile0")->transform();
+  const Vec3 cell = flipper.position();
+  const Vec3 offCentre[] = {{0.3f, 0.3f, 0}, {-0.3f, -0.3f, 0}, {0.3f, -0.3f, 0}, {-0.3f, 0.3f, 0}};
+  for (int n = 0; n < 4; ++n) {
+    const Quat before = flipper.rotation();
+    game.tapAt(cell + offCentre[n]);
+    EXPECT_NEAR(degreesBetween(before, flipper.rotation()), 90.0f, 1e-2f) << "tap " << n + 1 << " off the edge";
+  }
 
   // A tap on the backdrop, which has no tag, turns nothing.
   Transform& backdrop = game.engine->find("Board/Backdrop")->transform();
