@@ -13,7 +13,8 @@ void WatchVideo::refresh() {
   const AdClient* ads = engine().system<AdClient>();
   const bool ready = ads && ads->isLoaded(kAdRewardedVideo);
   if (_button->interactable() != ready) _button->setInteractable(ready);
-  _label->text = ready ? readyText : waitingText;
+  const bool off = ads && ads->initialized() && !ads->enabled();
+  _label->text = ready ? readyText : off ? offText : waitingText;
 }
 
 void WatchVideo::Watch() {

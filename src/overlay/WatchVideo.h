@@ -18,6 +18,8 @@ class WatchVideo : public platform::Component {
   platform::Ref<platform::Text> _label;
   std::string readyText = "Watch a video";
   std::string waitingText = "No video yet";
+  /// Shown when ads are off (no valid key), so nobody waits for a video that never comes.
+  std::string offText = "No videos";
 
   void onEnable() override { refresh(); }
   void update() override { refresh(); }

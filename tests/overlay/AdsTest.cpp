@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "state/Core.h"
 #include "state/LevelRoom.h"
@@ -251,8 +252,11 @@ TEST(RewardedVideo, ABadOrMissingKeyMeansNoAdsAndOneLogLineWithoutTheKey) {
     }
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(logContains(c.line));
-    // The hint stays one tap away.
+    // The hint stays one tap away, and the video control does not promise a video.
     openHints(room);
+    room.frames(1);
+    EXPECT_FALSE(room.engine().find("Player UI/HintPanel/Ask/WatchVideo")->getComponent<Button>()->interactable());
+    EXPECT_EQ(room.engine().find("Player UI/HintPanel/Ask/WatchVideo/Label")->getComponent<Text>()->text, "No videos");
     room.engine().find("Player UI/HintPanel/Ask/Reveal")->getComponent<Button>()->Press();
     room.frames(1);
     EXPECT_TRUE(hintShown(room));

@@ -47,6 +47,8 @@ class AdClient : public System {
   void setInterstitialCallbacks(Ref<Component> listener) { interstitialListener_ = listener; }
 
   bool initialized() const { return initialized_; }
+  /// False once initialised without a valid key: no ad will ever load.
+  bool enabled() const { return enabled_; }
   Ref<Component> rewardedVideoListener() const { return rewardedListener_; }
   /// True when an ad of the kind is ready to show.
   bool isLoaded(int adKind) const;
