@@ -1,10 +1,8 @@
 #include "devices/LevelPlace.h"
 
-#include <algorithm>
-
+#include "devices/LevelProps.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
-#include "state/Core.h"
 
 void LevelPlace::start() {
   platform::Transform& t = _object->transform();
@@ -14,8 +12,7 @@ void LevelPlace::start() {
 }
 
 void LevelPlace::apply() {
-  const int level = Core::I->_currentLevel;
-  const bool there = std::find(_levels.begin(), _levels.end(), level) != _levels.end();
+  const bool there = isCurrentLevelIn(_levels);
   if (there == _moved) return;  // a pose written every frame would wake the physics each step
   platform::Transform& t = _object->transform();
   if (there) {

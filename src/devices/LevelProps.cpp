@@ -5,9 +5,12 @@
 #include "platform/object/Object.h"
 #include "state/Core.h"
 
+bool isCurrentLevelIn(const std::vector<int>& levels) {
+  return std::find(levels.begin(), levels.end(), Core::I->_currentLevel) != levels.end();
+}
+
 void LevelProps::apply() {
-  const int level = Core::I->_currentLevel;
-  const bool on = std::find(_levels.begin(), _levels.end(), level) != _levels.end();
+  const bool on = isCurrentLevelIn(_levels);
   for (platform::ObjectRef& prop : _objects)
     if (prop->activeSelf() != on) prop->setActive(on);
 }

@@ -4,6 +4,9 @@
 
 #include "platform/object/Component.h"
 
+/// Whether the level now played is one of `levels`.
+bool isCurrentLevelIn(const std::vector<int>& levels);
+
 /// Keeps room props that only some levels use switched off on every other level, so they open
 /// no way round another level's trick: its objects are active exactly while the current level
 /// is one of `_levels`. It sits on an object that stays active, so it sees every level change.
