@@ -37,7 +37,12 @@ std::array<MeshBounds, std::size(kAllPrimitiveShapes)> makeBounds() {
   std::array<MeshBounds, std::size(kAllPrimitiveShapes)> all;
   for (PrimitiveShape s : kAllPrimitiveShapes) {
     const MeshData mesh = PrimitiveMesh::build(s);
-    all[size_t(s)] = {mesh.boundsMin(), mesh.boundsMax()};
+    glm::vec3 edge(0.0f);
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+      for (int k = 0; k < 3; ++k)
+        edge = glm::max(edge, glm::abs(mesh.vertices[mesh.indices[t + k]].position -
+                                       mesh.vertices[mesh.indices[t + (k + 1) % 3]].position));
+    all[size_t(s)] = {mesh.boundsMin(), mesh.boundsMax(), edge};
   }
   return all;
 }
@@ -98,6 +103,7 @@ void RenderQueue::build(const RenderFrame& frame, int shadowMapSize) {
   moving_.clear();
   cull(frame);
   markShadowFree(frame, shadowMapSize);
+  markFogPerVertex(frame);
   batchOpaque(frame);
   sortSeeThrough(frame);
   instances_.reserve(instances_.size() + restingItems_.size() + movingItems_.size());
@@ -223,6 +229,42 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
   for (Visible& v : seeThrough_) v.shadow = lookup(v.item);
 }
 
+float RenderQueue::fogVertexError(const FogSettings& fog, float range, float nearest) {
+  // Depth is affine over a triangle, so the per-vertex blend is the fog curve's chord there; the
+  // chord strays from the curve by at most max|f''| range^2 / 8, and by slope * range / 4 across
+  // the kinks of the linear ramp.
+  const float a = std::max(fog.density, 0.0f);
+  switch (fog.mode) {
+    case FogMode::Linear:
+      return range / (4.0f * std::max(fog.endDistance - fog.startDistance, 1e-4f));
+    case FogMode::Exponential:
+      // exp(-a d) bends most at its nearest depth; a clipped triangle's corners may lie behind.
+      return a * a * std::exp(-a * std::min(nearest, 0.0f)) * range * range / 8.0f;
+    case FogMode::ExponentialSquared:
+      return 2.0f * a * a * range * range / 8.0f;  // |f''| <= 2 a^2 everywhere
+  }
+  return std::numeric_limits<float>::infinity();
+}
+
+void RenderQueue::markFogPerVertex(const RenderFrame& frame) {
+  if (!frame.fog.enabled || !fogPerVertex_) return;
+  const glm::vec3 eye = frame.camera.position, forward = frame.camera.forward();
+  // Allowed: half a level of 8-bit colour, over the widest gap between the fog and any colour.
+  const float gap = glm::compMax(glm::max(frame.fog.color, 1.0f - frame.fog.color));
+  const float allowed = 0.5f / 255.0f / std::max(gap, 1e-3f);
+  auto decide = [&](Visible& v) {
+    const DrawItem& item = frame.items[v.item];
+    const glm::vec3 edge = bounds(item.mesh).edge;
+    const glm::mat3 m(item.world);
+    const float range = std::abs(glm::dot(forward, m[0])) * edge.x + std::abs(glm::dot(forward, m[1])) * edge.y +
+                        std::abs(glm::dot(forward, m[2])) * edge.z;
+    const float nearest = glm::dot(centres_[v.item] - eye, forward) - glm::dot(glm::abs(forward), extents_[v.item]);
+    v.fogPerVertex = fogVertexError(frame.fog, range, nearest) <= allowed;
+  };
+  for (Visible& v : visible_) decide(v);
+  for (Visible& v : seeThrough_) decide(v);
+}
+
 void RenderQueue::batchOpaque(const RenderFrame& frame) {
   // Small items group by material and mesh, nearest first inside a group, groups by their
   // nearest. A large piece (a wall, the floor) is a batch of its own, drawn after the small ones:
@@ -230,7 +272,7 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
   // the props, whose pixels then hide it before it is shaded.
   auto key = [&](const Visible& v) {
     const DrawItem& item = frame.items[v.item];
-    return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh), v.shadow);
+    return std::make_tuple(v.large ? v.item : UINT32_MAX, item.material, int(item.mesh), v.shadow, v.fogPerVertex);
   };
   std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
     const auto ka = key(a), kb = key(b);
@@ -238,6 +280,7 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
     if (std::get<1>(ka) != std::get<1>(kb)) return std::less<const Material*>{}(std::get<1>(ka), std::get<1>(kb));
     if (std::get<2>(ka) != std::get<2>(kb)) return std::get<2>(ka) < std::get<2>(kb);
     if (std::get<3>(ka) != std::get<3>(kb)) return std::get<3>(ka) < std::get<3>(kb);
+    if (std::get<4>(ka) != std::get<4>(kb)) return std::get<4>(kb);
     return a.depth < b.depth;
   });
   groups_.clear();
@@ -253,8 +296,8 @@ void RenderQueue::batchOpaque(const RenderFrame& frame) {
   instances_.reserve(visible_.size() + seeThrough_.size());
   for (const Group& g : groups_) {
     const DrawItem& first = frame.items[visible_[g.begin].item];
-    opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()),
-                       uint32_t(g.end - g.begin), visible_[g.begin].shadow});
+    opaque_.push_back({first.mesh, first.material, uint32_t(instances_.size()), uint32_t(g.end - g.begin),
+                       visible_[g.begin].shadow, visible_[g.begin].fogPerVertex});
     for (size_t i = g.begin; i < g.end; ++i)
       writeInstance(instances_.emplace_back(), frame.items[visible_[i].item].world);
   }
@@ -266,7 +309,7 @@ void RenderQueue::sortSeeThrough(const RenderFrame& frame) {
                    [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
   for (const Visible& v : seeThrough_) {
     const DrawItem& item = frame.items[v.item];
-    transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1, v.shadow});
+    transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1, v.shadow, v.fogPerVertex});
     writeInstance(instances_.emplace_back(), item.world);
   }
 }

@@ -33,11 +33,15 @@ struct RenderBatch {
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
   ShadowLookup shadow = ShadowLookup::Map;
+  /// With fog on: blended per vertex, its faces being too shallow for it to show.
+  bool fogPerVertex = false;
 };
 
 /// Local bounds of a mesh, for culling.
 struct MeshBounds {
   glm::vec3 min{-0.5f}, max{0.5f};
+  /// The longest step any triangle edge makes along each axis (local units).
+  glm::vec3 edge{1.0f};
 };
 
 /// The CPU half of a frame: culls the items against the camera, groups what is left by mesh
@@ -61,6 +65,9 @@ class RenderQueue {
   /// `shadowMapSize` (texels a side) sets how far round a caster its shadow may reach.
   void build(const RenderFrame& frame, int shadowMapSize = 1024);
 
+  /// Whether build() may mark items for fog blended per vertex (default on).
+  void setFogPerVertex(bool allowed) { fogPerVertex_ = allowed; }
+
   const std::vector<InstanceRecord>& instances() const { return instances_; }
   const std::vector<RenderBatch>& opaque() const { return opaque_; }
   const std::vector<RenderBatch>& transparent() const { return transparent_; }
@@ -82,6 +89,11 @@ class RenderQueue {
   /// Local bounds of each built-in mesh.
   static const MeshBounds& bounds(PrimitiveShape shape);
 
+  /// The most by which fog's share of a colour, blended per vertex over a triangle whose depth
+  /// along the view spans `range` units and starts at `nearest` or later, can differ from the
+  /// same blend worked out per pixel.
+  static float fogVertexError(const FogSettings& fog, float range, float nearest);
+
  private:
   std::vector<InstanceRecord> instances_;
   struct Motion {
@@ -101,12 +113,15 @@ class RenderQueue {
   void addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items, std::vector<RenderBatch>& out);
   /// Marks the visible items that need no shadow lookup: the light reaches all of them or none.
   void markShadowFree(const RenderFrame& frame, int shadowMapSize);
+  /// Marks the visible items whose fog can be blended per vertex without a visible change.
+  void markFogPerVertex(const RenderFrame& frame);
 
   std::vector<RenderBatch> opaque_, transparent_, resting_, moving_;
   int culled_ = 0;
   glm::vec3 sceneMin_{0.0f}, sceneMax_{0.0f};
   uint64_t restingSignature_ = 0;
   uint64_t frame_ = 0;
+  bool fogPerVertex_ = true;
   std::unordered_map<uint64_t, Motion> motion_;
 
   struct Visible {
@@ -114,6 +129,7 @@ class RenderQueue {
     float depth;  ///< opaque: distance to the nearest point of the bounds; see-through: along the view
     bool large;
     ShadowLookup shadow = ShadowLookup::Map;
+    bool fogPerVertex = false;
   };
   struct Group {
     size_t begin, end;

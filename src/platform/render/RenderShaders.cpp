@@ -9,13 +9,33 @@ std::string defines(const ShaderVariant& v) {
   if (v.checker) d += "#define CHECKER 1\n";
   if (v.inShadow) d += "#define IN_SHADOW 1\n";
   if (v.fog) {
-    d += "#define FOG 1\n";
+    d += v.fogPerVertex ? "#define FOG_VERTEX 1\n" : "#define FOG_PIXEL 1\n";
     d += v.fogMode == FogMode::Linear        ? "#define FOG_LINEAR 1\n"
          : v.fogMode == FogMode::Exponential ? "#define FOG_EXP 1\n"
                                              : "#define FOG_EXP2 1\n";
   }
   return d;
 }
+
+// Shared by both stages: fog is worked out per pixel, or per vertex where a face's depth range is
+// small enough for the blend to come out the same.
+constexpr const char* kFog = R"(
+#if defined(FOG_PIXEL) || defined(FOG_VERTEX)
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+// How much of a surface at depth d along the view is left after the fog.
+float fogKeep(float d) {
+#if defined(FOG_LINEAR)
+  return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif defined(FOG_EXP)
+  return exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  return exp(-x * x);
+#endif
+}
+#endif
+)";
 
 // Attributes 3..6 are the instance's world matrix columns, 7..9 its normal matrix columns.
 // Every lighting term that is constant over a face is worked out here, per vertex: on a software
@@ -51,6 +71,9 @@ uniform mat4 uLightViewProjection;
 uniform float uShadowNormalOffset;
 out vec3 vShadow;
 #endif
+#if defined(FOG_VERTEX) && defined(CHECKER)
+out float vFog;  // what fogKeep gives; the checker's colour is only known per pixel
+#endif
 void main() {
   vec4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0);
   vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -61,21 +84,36 @@ void main() {
 #else
   vec3 direct = uLightColor * max(dot(normal, uToLight), 0.0);
 #endif
+  gl_Position = uViewProjection * world;
+#ifdef FOG_VERTEX
+  // Clip w is the depth along the view.
+  float keep = fogKeep(gl_Position.w);
+#endif
 #ifdef CHECKER
   vDirect = direct;
   vUv = aUv;
+#ifdef FOG_VERTEX
+  vFog = keep;
+#endif
 #elif defined(SHADOWS)
   vDirect = uColor.rgb * direct;
   vAmbient = uColor.rgb * uAmbient + uEmission;
+#ifdef FOG_VERTEX
+  // Folded into the terms: fog(1 - k) + k (ambient + direct lit) leaves the pixel nothing to do.
+  vDirect *= keep;
+  vAmbient = mix(uFogColor, vAmbient, keep);
+#endif
 #else
   vDirect = uColor.rgb * (uAmbient + direct) + uEmission;
+#ifdef FOG_VERTEX
+  vDirect = mix(uFogColor, vDirect, keep);
+#endif
 #endif
 #ifdef SHADOWS
   // Looking the shadow up a little off the surface hides self-shadowing stripes.
   vec4 light = uLightViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
   vShadow = light.xyz * 0.5 + 0.5;
 #endif
-  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -95,9 +133,8 @@ in vec3 vAmbient;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
-#ifdef FOG
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // density, start, end
+#if defined(FOG_VERTEX) && defined(CHECKER)
+in float vFog;
 #endif
 out vec4 fragColor;
 void main() {
@@ -118,19 +155,12 @@ void main() {
   vec3 rgb = vDirect;
   float alpha = uColor.a;
 #endif
-#ifdef FOG
+#ifdef FOG_PIXEL
   // Distance along the view axis, free from the rasteriser: gl_FragCoord.w is 1 / clip w and
   // clip w is the camera-space depth. No per-pixel varying or square root needed.
-  float d = 1.0 / gl_FragCoord.w;
-#if defined(FOG_LINEAR)
-  float keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif defined(FOG_EXP)
-  float keep = exp(-uFogParams.x * d);
-#else
-  float x = uFogParams.x * d;
-  float keep = exp(-x * x);
-#endif
-  rgb = mix(uFogColor, rgb, keep);
+  rgb = mix(uFogColor, rgb, fogKeep(1.0 / gl_FragCoord.w));
+#elif defined(FOG_VERTEX) && defined(CHECKER)
+  rgb = mix(uFogColor, rgb, vFog);
 #endif
   fragColor = vec4(rgb, alpha);
 }
@@ -154,8 +184,8 @@ void main() {}
 
 }  // namespace
 
-std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kLitVertex; }
-std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kLitFragment; }
+std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kFog + kLitVertex; }
+std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kFog + kLitFragment; }
 std::string RenderShaders::depthVertex() { return kDepthVertex; }
 std::string RenderShaders::depthFragment() { return kDepthFragment; }
 

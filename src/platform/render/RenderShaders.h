@@ -15,12 +15,15 @@ struct ShaderVariant {
   bool checker = false;
   /// Wholly in a caster's shadow: the light adds nothing, no map lookup needed.
   bool inShadow = false;
+  /// Fog blended per vertex (with fog on): for faces whose depth range is small enough.
+  bool fogPerVertex = false;
 
-  /// 0..31, for a table of compiled programs.
+  /// 0..63, for a table of compiled programs.
   int index() const {
-    return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0) | (inShadow ? 16 : 0);
+    return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0) | (inShadow ? 16 : 0) |
+           (fog && fogPerVertex ? 32 : 0);
   }
-  static constexpr int kCount = 32;
+  static constexpr int kCount = 64;
 };
 
 /// GLSL sources of the renderer's programs without their version line, which GlProgram puts

@@ -127,6 +127,7 @@ struct Renderer::Impl {
       v.inShadow = shadows && b.shadow == ShadowLookup::InShadow;
       v.fog = frame.fog.enabled;
       v.fogMode = frame.fog.mode;
+      v.fogPerVertex = b.fogPerVertex;
       v.checker = m.texture == MaterialTexture::Checker;
       GlProgram& p = program(v);
       p.use();
@@ -160,6 +161,7 @@ struct Renderer::Impl {
       mesh.draw(b.instanceCount);
       ++stats.drawCalls;
       stats.instances += int(b.instanceCount);
+      if (v.fog && v.fogPerVertex) ++stats.fogPerVertex;
     }
   }
 };
@@ -177,6 +179,8 @@ void Renderer::setShadowMapSize(int pixels) {
   impl_->frameMap.reset();
   impl_->restingSignature.reset();
 }
+
+void Renderer::setFogPerVertex(bool allowed) { impl_->queue.setFogPerVertex(allowed); }
 
 void Renderer::finish() { glFinish(); }
 

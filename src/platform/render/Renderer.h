@@ -17,6 +17,7 @@ struct RenderStats {
   /// Shadow casters were drawn this frame: the resting ones when they changed (their map is
   /// kept otherwise), the moving ones every frame.
   bool shadowPass = false;
+  int fogPerVertex = 0;  ///< colour-pass draws that blended their fog per vertex
 };
 
 /// Draws a RenderFrame into the default framebuffer with OpenGL 3.3: instanced batches, frustum
@@ -40,6 +41,10 @@ class Renderer {
   /// Side of the square shadow map in pixels (default 1024); the map is rebuilt on the next
   /// frame. Clamped to 64..4096.
   void setShadowMapSize(int pixels);
+
+  /// Whether fog may be blended per vertex on faces too shallow for it to show (default on;
+  /// off, every fogged pixel works its fog out itself).
+  void setFogPerVertex(bool allowed);
 
   /// The smallest render scale.
   static constexpr float kMinRenderScale = 0.25f;

@@ -132,6 +132,37 @@ TEST_F(OffscreenRender, FogShiftsTheFarWallTowardTheFogColour) {
   EXPECT_GT(boxAfter / boxBefore, wallAfter / wallBefore);
 }
 
+TEST_F(OffscreenRender, FogBlendedPerVertexMatchesTheSameFogWorkedOutPerPixel) {
+  RenderSettings::of(engine).fog = true;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  RenderFrame frame = render->lastFrame();
+  ASSERT_TRUE(frame.fog.enabled);
+  auto draw = [&](bool perVertex) {
+    renderer.setFogPerVertex(perVertex);
+    renderer.render(frame, kSize);
+    Image image = renderer.capture(kSize);
+    window_->swap();
+    return std::make_pair(image, renderer.lastStats().fogPerVertex);
+  };
+  // The room's own fog, and a thicker one under which more faces keep the per-pixel blend.
+  for (const float density : {frame.fog.density, 0.12f}) {
+    frame.fog.density = density;
+    const auto [perPixel, none] = draw(false);
+    const auto [perVertex, draws] = draw(true);
+    EXPECT_EQ(none, 0) << density;
+    EXPECT_GT(draws, 0) << density << ": the small props are blended per vertex";
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < perPixel.bytes().size(); ++i) {
+      const int d = std::abs(int(perPixel.bytes()[i]) - int(perVertex.bytes()[i]));
+      worst = std::max(worst, d);
+      differing += d > 0;
+    }
+    EXPECT_LE(worst, 1) << density << ": " << differing << " channel values differ";
+  }
+  renderer.setFogPerVertex(true);
+}
+
 TEST_F(OffscreenRender, FloorSeenFromAboveIsDrawnAndShadowedByThePillar) {
   RenderSettings::of(engine).fog = false;
   // Light from behind the camera's right shoulder, so the pillar's shadow falls in view.

@@ -1,6 +1,7 @@
 #include "platform/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -225,6 +226,113 @@ TEST_F(RenderQueueTest, OneMaterialSplitsIntoBatchesByShadowLookup) {
   queue.build(frame);
   for (const RenderBatch& b : queue.opaque())
     EXPECT_EQ(int(b.shadow), int(ShadowLookup::Map)) << "without shadows nothing is worked out";
+}
+
+TEST_F(RenderQueueTest, FogIsBlendedPerVertexOnlyWhereTheFacesAreTooShallowForItToShow) {
+  struct Case {
+    const char* what;
+    PrimitiveShape mesh;
+    glm::vec3 position, scale;
+    FogMode mode;
+    float density, end;
+    bool perVertex;
+  };
+  const FogMode kExp2 = FogMode::ExponentialSquared;
+  const Case cases[] = {
+      {"a small box", PrimitiveShape::Cube, {0, 0, 10}, {1, 1, 1}, kExp2, 0.05f, 0, true},
+      {"a wall across the view", PrimitiveShape::Cube, {0, 0, 15}, {20, 4, 0.2f}, kExp2, 0.05f, 0, true},
+      {"a wall along the view", PrimitiveShape::Cube, {3, 0, 15}, {0.2f, 4, 20}, kExp2, 0.05f, 0, false},
+      {"a floor of small cells", PrimitiveShape::Plane, {0, -1, 10}, {2, 1, 2}, kExp2, 0.05f, 0, true},
+      {"the same floor in thick fog", PrimitiveShape::Plane, {0, -1, 10}, {2, 1, 2}, kExp2, 0.2f, 0, false},
+      {"a small box in thick fog", PrimitiveShape::Cube, {0, 0, 10}, {1, 1, 1}, kExp2, 0.5f, 0, false},
+      {"a ball", PrimitiveShape::Sphere, {0, 0, 10}, {1, 1, 1}, FogMode::Exponential, 0.05f, 0, true},
+      {"a small box, linear fog over 1000 units", PrimitiveShape::Cube, {0, 0, 10}, {1, 1, 1}, FogMode::Linear, 0,
+       1000, true},
+      {"a small box, linear fog over 10 units", PrimitiveShape::Cube, {0, 0, 10}, {1, 1, 1}, FogMode::Linear, 0, 10,
+       false},
+  };
+  frame.light.reset();
+  for (const Case& c : cases) {
+    frame.items = {{c.mesh, &red, at(c.position, c.scale), true}};
+    frame.items.push_back({c.mesh, &glass, at(c.position + glm::vec3(0, 0, 1), c.scale), false});
+    frame.fog = {true, {0.5f, 0.5f, 0.5f}, c.mode, c.density, 0.0f, c.end};
+    queue.build(frame);
+    ASSERT_EQ(queue.opaque().size(), 1u) << c.what;
+    ASSERT_EQ(queue.transparent().size(), 1u) << c.what;
+    EXPECT_EQ(queue.opaque()[0].fogPerVertex, c.perVertex) << c.what;
+    EXPECT_EQ(queue.transparent()[0].fogPerVertex, c.perVertex) << c.what << ", see-through";
+    frame.fog.enabled = false;
+    queue.build(frame);
+    EXPECT_FALSE(queue.opaque()[0].fogPerVertex) << c.what << ", fog off";
+  }
+  frame.fog.enabled = true;
+  frame.items = {{PrimitiveShape::Cube, &red, at({0, 0, 10}), true}};
+  queue.setFogPerVertex(false);
+  queue.build(frame);
+  EXPECT_FALSE(queue.opaque()[0].fogPerVertex) << "not allowed";
+}
+
+TEST_F(RenderQueueTest, OneMaterialSplitsIntoBatchesByHowItsFogIsBlended) {
+  frame.light.reset();
+  frame.fog = {true, {0.5f, 0.5f, 0.5f}, FogMode::ExponentialSquared, 0.05f};
+  add(PrimitiveShape::Cube, &red, {0, 0, 10});
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({0, 0, 12}, {0.2f, 1, 30}), true});
+  add(PrimitiveShape::Cube, &red, {1, 0, 11});
+  queue.build(frame);
+  std::vector<std::pair<bool, uint32_t>> batches;
+  for (const RenderBatch& b : queue.opaque()) batches.push_back({b.fogPerVertex, b.instanceCount});
+  std::sort(batches.begin(), batches.end());
+  const std::vector<std::pair<bool, uint32_t>> expected{{false, 1u}, {true, 2u}};
+  EXPECT_EQ(batches, expected);
+}
+
+TEST(FogVertexError, BoundsTheWorstBlendOfATriangleAndIsNotFarAboveIt) {
+  // Depth is affine over a triangle, so its corners' depths and barycentric weights give every
+  // depth inside it; the worst is the largest gap between the blend of the corners' fog and the
+  // fog at the blended depth.
+  auto keep = [](const FogSettings& f, float d) {
+    switch (f.mode) {
+      case FogMode::Linear: return std::clamp((f.endDistance - d) / (f.endDistance - f.startDistance), 0.0f, 1.0f);
+      case FogMode::Exponential: return std::exp(-f.density * d);
+      case FogMode::ExponentialSquared: return std::exp(-(f.density * d) * (f.density * d));
+    }
+    return 0.0f;
+  };
+  struct Case {
+    const char* what;
+    FogSettings fog;
+    float nearest, range;
+  };
+  auto fog = [](FogMode mode, float density, float start = 0, float end = 0) {
+    return FogSettings{true, glm::vec3(0.5f), mode, density, start, end};
+  };
+  const Case cases[] = {
+      {"exp2 at the camera", fog(FogMode::ExponentialSquared, 0.05f), 0, 2},
+      {"exp2 far off", fog(FogMode::ExponentialSquared, 0.05f), 25, 2},
+      {"exp2, thick", fog(FogMode::ExponentialSquared, 0.3f), 1, 1},
+      {"exp at the camera", fog(FogMode::Exponential, 0.1f), 0, 3},
+      {"exp, clipped: a corner behind the camera", fog(FogMode::Exponential, 0.1f), -4, 6},
+      {"linear, across the start", fog(FogMode::Linear, 0, 5, 25), 4, 2},
+      {"linear, across the end", fog(FogMode::Linear, 0, 5, 25), 24, 2},
+      {"linear, across both", fog(FogMode::Linear, 0, 5, 10), 0, 20},
+  };
+  for (const Case& c : cases) {
+    float worst = 0;
+    // Corners at the range's ends and one in between; every blend of them.
+    for (int mid = 0; mid <= 10; ++mid) {
+      const float d[3] = {c.nearest, c.nearest + c.range, c.nearest + c.range * float(mid) / 10};
+      for (int i = 0; i <= 40; ++i)
+        for (int j = 0; i + j <= 40; ++j) {
+          const float w[3] = {float(i) / 40, float(j) / 40, float(40 - i - j) / 40};
+          const float depth = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
+          const float blended = w[0] * keep(c.fog, d[0]) + w[1] * keep(c.fog, d[1]) + w[2] * keep(c.fog, d[2]);
+          worst = std::max(worst, std::abs(blended - keep(c.fog, depth)));
+        }
+    }
+    const float bound = RenderQueue::fogVertexError(c.fog, c.range, c.nearest);
+    EXPECT_GE(bound + 1e-6f, worst) << c.what;
+    EXPECT_LT(bound, 3.0f * worst + 1e-6f) << c.what << ": so loose that the per-vertex blend is seldom used";
+  }
 }
 
 TEST_F(RenderQueueTest, SceneBoundsAreRoundedToWholeUnits) {
