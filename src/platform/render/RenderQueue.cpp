@@ -128,6 +128,7 @@ void RenderQueue::cull(const RenderFrame& frame) {
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& item = frame.items[i];
     if (!item.material) {
+      centres_[i] = extents_[i] = glm::vec3(0.0f);
       ++culled_;
       continue;
     }
@@ -173,7 +174,10 @@ void RenderQueue::cull(const RenderFrame& frame) {
 }
 
 void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
-  if (!frame.light || !frame.light->shadows || glm::length(frame.light->direction) <= 0) return;
+  if (!frame.light || !frame.light->shadows || glm::length(frame.light->direction) <= 0) {
+    lookups_.clear();
+    return;
+  }
   // Bounds against bounds, per item. Every built-in mesh is convex, so an item shades itself only
   // on faces turned from the light, which the light does not reach anyway; its own depth is left
   // out. The margin covers the lookup's offset off the surface and the map's texels: four texels,
@@ -225,8 +229,28 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
       }
     return reached ? ShadowLookup::Map : ShadowLookup::Lit;
   };
-  for (Visible& v : visible_) v.shadow = lookup(v.item);
-  for (Visible& v : seeThrough_) v.shadow = lookup(v.item);
+  // Each answer follows from the light, the margin, every item's bounds and which items cast:
+  // while none of them change, the answers worked out before stand, and only items coming into
+  // view are tested. That spares testing every item against every caster on each frame.
+  uint64_t signature = mixBytes(14695981039346656037ull, &d, sizeof d);
+  signature = mixBytes(signature, &margin, sizeof margin);
+  signature = mixBytes(signature, centres_.data(), centres_.size() * sizeof(glm::vec3));
+  signature = mixBytes(signature, extents_.data(), extents_.size() * sizeof(glm::vec3));
+  for (const auto* casters : {&restingItems_, &movingItems_}) {
+    signature = mixBytes(signature, casters->data(), casters->size() * sizeof(uint32_t));
+    signature = mixBytes(signature, "|", 1);
+  }
+  if (signature != lookupSignature_ || lookups_.size() != frame.items.size()) {
+    lookups_.assign(frame.items.size(), std::nullopt);
+    lookupSignature_ = signature;
+  }
+  auto answer = [&](uint32_t item) {
+    std::optional<ShadowLookup>& known = lookups_[item];
+    if (!known) known = lookup(item);
+    return *known;
+  };
+  for (Visible& v : visible_) v.shadow = answer(v.item);
+  for (Visible& v : seeThrough_) v.shadow = answer(v.item);
 }
 
 float RenderQueue::fogVertexError(const FogSettings& fog, float range, float nearest) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -140,6 +141,9 @@ class RenderQueue {
   std::vector<Group> groups_;
   std::vector<uint32_t> restingItems_, movingItems_;
   std::vector<glm::vec3> centres_, extents_;  // world bounds of every item, by index
+  // Shadow lookups worked out so far, by item index, and what they were worked out from.
+  std::vector<std::optional<ShadowLookup>> lookups_;
+  uint64_t lookupSignature_ = 0;
 };
 
 /// An orthographic light camera looking along `direction` that holds the box [min, max]:

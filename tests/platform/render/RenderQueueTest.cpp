@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -226,6 +228,53 @@ TEST_F(RenderQueueTest, OneMaterialSplitsIntoBatchesByShadowLookup) {
   queue.build(frame);
   for (const RenderBatch& b : queue.opaque())
     EXPECT_EQ(int(b.shadow), int(ShadowLookup::Map)) << "without shadows nothing is worked out";
+}
+
+TEST_F(RenderQueueTest, ShadowLookupsKeptFromEarlierFramesAreThoseANewQueueWorksOut) {
+  frame.light->direction = {0, -1, 0};
+  frame.camera.position = {0, 0, -20};
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 5, 10}, {10, 0.5f, 10}), true});
+  add(PrimitiveShape::Cube, &red, {0, 0, 10});
+  add(PrimitiveShape::Cube, &red, {8, 0, 10});
+  add(PrimitiveShape::Cube, &red, {5, 0, 12});
+  frame.items.push_back({PrimitiveShape::Sphere, &glass, at({0, 0, 8}), false});
+  auto answers = [](const RenderQueue& q) {
+    std::vector<std::tuple<const Material*, ShadowLookup, uint32_t>> out;
+    for (const auto* list : {&q.opaque(), &q.transparent()})
+      for (const RenderBatch& b : *list) out.emplace_back(b.material, b.shadow, b.instanceCount);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(RenderFrame&)> change;
+    int mapSize = 1024;
+  };
+  const Step steps[] = {
+      {"the same frame", [](RenderFrame&) {}},
+      {"the roof moves off", [](RenderFrame& f) { f.items[0].world = at({20, 5, 10}, {10, 0.5f, 10}); }},
+      {"and back", [](RenderFrame& f) { f.items[0].world = at({0, 5, 10}, {10, 0.5f, 10}); }},
+      {"a box slides from beside the roof to under it", [](RenderFrame& f) { f.items[2].world = at({0, 0, 14}); }},
+      {"the light turns", [](RenderFrame& f) { f.light->direction = {1, -1, 0}; }},
+      {"the roof stops casting", [](RenderFrame& f) { f.items[0].castShadows = false; }},
+      {"and casts again", [](RenderFrame& f) { f.items[0].castShadows = true; }},
+      {"the camera turns away", [](RenderFrame& f) { f.camera.rotation = glm::angleAxis(3.14159f, glm::vec3(0, 1, 0)); }},
+      {"and back", [](RenderFrame& f) { f.camera.rotation = glm::quat(1, 0, 0, 0); }},
+      {"two boxes swap places in the list", [](RenderFrame& f) { std::swap(f.items[1], f.items[3]); }},
+      {"the ball leaves the list", [](RenderFrame& f) { f.items.pop_back(); }},
+      {"a coarser shadow map widens the margin", [](RenderFrame& f) { f.items[3].world = at({5.55f, 0, 10}); }, 64},
+      {"and a finer one", [](RenderFrame&) {}, 1024},
+      {"shadows off", [](RenderFrame& f) { f.light->shadows = false; }},
+      {"and on", [](RenderFrame& f) { f.light->shadows = true; }},
+  };
+  queue.build(frame);
+  for (const Step& s : steps) {
+    s.change(frame);
+    queue.build(frame, s.mapSize);
+    RenderQueue fresh;
+    fresh.build(frame, s.mapSize);
+    EXPECT_EQ(answers(queue), answers(fresh)) << s.what;
+  }
 }
 
 TEST_F(RenderQueueTest, FogIsBlendedPerVertexOnlyWhereTheFacesAreTooShallowForItToShow) {
