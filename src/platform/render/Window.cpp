@@ -4,6 +4,9 @@
 #include "platform/render/Gl.h"
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/log/Log.h"
 
@@ -12,6 +15,21 @@ namespace {
 
 /// A frame the GPU has not finished after this long is not waited for any longer (ns).
 constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;
+
+/// A software GL driver allocates and frees about a megabyte of command memory every frame. By
+/// default the C library gives the freed top of the heap back to the system at once, and the next
+/// frame faults the same memory in again page by page: some 200 faults, half a millisecond, on
+/// every frame. The heap keeps this much freed memory instead, and serves blocks up to
+/// kHeapBlockLimit from it rather than from fresh mappings.
+constexpr int kKeptFreeHeap = 64 << 20;
+constexpr int kHeapBlockLimit = 8 << 20;
+
+void keepFreedHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
+  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+#endif
+}
 
 }  // namespace
 
@@ -32,6 +50,7 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+  keepFreedHeap();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowError(std::string("cannot start SDL video: ") + SDL_GetError());
   impl_->videoInitialised = true;

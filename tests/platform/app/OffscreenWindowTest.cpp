@@ -3,6 +3,7 @@
 // windowed run keeps its memory.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,21 @@ long peakResidentKb() {
   return -1;
 }
 
+/// Page faults of this process so far that found no page (minor: fresh memory being touched).
+long minorFaults() {
+  rusage usage{};
+  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : -1;
+}
+
+struct FaultProbe : FrameClient {
+  long atFrame60 = -1;
+  long atFrame120 = -1;
+  void afterFrame(const FrameDone& frame) override {
+    if (frame.frames == 60) atFrame60 = minorFaults();
+    if (frame.frames == 120) atFrame120 = minorFaults();
+  }
+};
+
 /// Reads the peak memory after given frames.
 struct PeakProbe : FrameClient {
   long atFrame60 = -1;
@@ -47,6 +63,15 @@ struct PeakProbe : FrameClient {
     if (frame.frames == 600) atFrame600 = peakResidentKb();
   }
 };
+
+// The address sanitizer brings its own allocator, with a quarantine and no heap tuning.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOORS_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOORS_OWN_ALLOCATOR 1
+#endif
+#endif
 
 class OffscreenGameWindow : public ::testing::Test {
  protected:
@@ -125,12 +150,8 @@ TEST_F(OffscreenGameWindow, TheLastFrameIsTheScreenshotAndAFailedWriteFailsTheRu
 }
 
 TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DOORS_OWN_ALLOCATOR)
   GTEST_SKIP() << "the address sanitizer's quarantine grows on its own";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer's quarantine grows on its own";
-#endif
 #endif
   ASSERT_GT(peakResidentKb(), 0) << "no /proc/self/status here";
   Engine& engine = game();
@@ -145,4 +166,21 @@ TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
   EXPECT_LE(probe.atFrame600 - probe.atFrame60, 20 * 1024)
       << "peak memory at frame 60: " << probe.atFrame60 / 1024 << " MB, at frame 600: " << probe.atFrame600 / 1024
       << " MB";
+}
+
+TEST_F(OffscreenGameWindow, ASteadyFrameTouchesNoFreshMemory) {
+#if defined(DOORS_OWN_ALLOCATOR)
+  GTEST_SKIP() << "the address sanitizer's allocator is not tuned";
+#endif
+  ASSERT_GE(minorFaults(), 0);
+  Engine& engine = game();
+  FaultProbe probe;
+  DesktopOptions options;
+  options.targetFps = 1000;
+  options.frames = 120;
+  runDesktop(engine, *window_, options, {&probe});
+  ASSERT_GE(probe.atFrame60, 0);
+  // The GL driver's per-frame memory comes back from the heap: a frame handed it to the system,
+  // and the next faulted it in again, about a hundred pages a frame.
+  EXPECT_LE(probe.atFrame120 - probe.atFrame60, 60) << "page faults over 60 frames of the menu";
 }
