@@ -11,6 +11,7 @@
 #include <glm/gtx/component_wise.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/camera/Frustum.h"
 
@@ -102,6 +103,7 @@ void RenderQueue::build(const RenderFrame& frame, int shadowMapSize) {
   resting_.clear();
   moving_.clear();
   cull(frame);
+  dropBuried(frame);
   markShadowFree(frame, shadowMapSize);
   markFogPerVertex(frame);
   batchOpaque(frame);
@@ -171,6 +173,101 @@ void RenderQueue::cull(const RenderFrame& frame) {
   // Forget what has not been seen for a while (destroyed or switched off).
   if (frame_ % 64 == 0)
     std::erase_if(motion_, [&](const auto& entry) { return frame_ - entry.second.lastSeen > kRestFrames; });
+}
+
+namespace {
+
+/// Slack for faces that meet: world transforms leave float noise far below a pixel.
+constexpr float kTouch = 1e-4f;
+
+/// A cube whose world matrix only scales and turns by quarter turns: its bounds are the box. A
+/// mirrored one is drawn inside out and hides nothing.
+bool isAxisBox(const DrawItem& item) {
+  if (item.mesh != PrimitiveShape::Cube || glm::determinant(glm::mat3(item.world)) <= 0.0f) return false;
+  for (int c = 0; c < 3; ++c) {
+    const glm::vec3 column = glm::abs(glm::vec3(item.world[c]));
+    const float big = glm::compMax(column);
+    if (big <= 0.0f || column.x + column.y + column.z - big > big * 1e-5f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RenderQueue::dropBuried(const RenderFrame& frame) {
+  const glm::vec3 eye = frame.camera.position;
+  // How far the near plane reaches from the eye: a box nearer than that may be cut open by it.
+  const float t = std::tan(glm::radians(frame.camera.fieldOfViewDegrees) * 0.5f);
+  const float aspect = frame.camera.aspect();
+  const float reach = frame.camera.nearClip * std::sqrt(1.0f + t * t * (1.0f + aspect * aspect));
+  covers_.clear();
+  buried_.assign(frame.items.size(), 0);
+  for (uint32_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& item = frame.items[i];
+    if (!item.material || item.material->transparent() || !isAxisBox(item)) continue;
+    const glm::vec3 lo = centres_[i] - extents_[i], hi = centres_[i] + extents_[i];
+    // Seen from inside, or cut open by the near plane, a box hides nothing.
+    if (glm::length(glm::max(glm::max(lo - eye, eye - hi), glm::vec3(0.0f))) > reach) covers_.push_back(i);
+  }
+  bool any = false;
+  for (const Visible& v : visible_) {
+    if (!v.large || !isAxisBox(frame.items[v.item])) continue;
+    const glm::vec3 lo = centres_[v.item] - extents_[v.item], hi = centres_[v.item] + extents_[v.item];
+    // With the eye inside, every face turns away and back-face culling draws nothing anyway.
+    bool hidden = glm::any(glm::greaterThan(eye, hi)) || glm::any(glm::lessThan(eye, lo));
+    for (int axis = 0; axis < 3 && hidden; ++axis) {
+      if (eye[axis] > hi[axis]) hidden = faceCovered(v.item, axis, 1);
+      else if (eye[axis] < lo[axis]) hidden = faceCovered(v.item, axis, -1);
+    }
+    if (hidden) buried_[v.item] = 1;
+    any = any || hidden;
+  }
+  if (!any) return;
+  const size_t before = visible_.size();
+  std::erase_if(visible_, [&](const Visible& v) { return buried_[v.item] != 0; });
+  culled_ += int(before - visible_.size());
+}
+
+bool RenderQueue::faceCovered(uint32_t item, int axis, int side) const {
+  const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+  const glm::vec3 lo = centres_[item] - extents_[item], hi = centres_[item] + extents_[item];
+  const float plane = side > 0 ? hi[axis] : lo[axis];
+  struct Rect {
+    float a0, a1, b0, b1;
+  };
+  std::vector<Rect> rects;
+  for (uint32_t c : covers_) {
+    if (c == item || buried_[c]) continue;
+    const glm::vec3 clo = centres_[c] - extents_[c], chi = centres_[c] + extents_[c];
+    // It must reach the face's plane and stand out of it on the side the face looks to; a box
+    // only flush with the face would show beside it, not over it.
+    const bool inFront = side > 0 ? clo[axis] <= plane + kTouch && chi[axis] > plane + kTouch
+                                  : chi[axis] >= plane - kTouch && clo[axis] < plane - kTouch;
+    if (!inFront) continue;
+    const Rect r{std::max(clo[a] - kTouch, lo[a]), std::min(chi[a] + kTouch, hi[a]),
+                 std::max(clo[b] - kTouch, lo[b]), std::min(chi[b] + kTouch, hi[b])};
+    if (r.a0 < r.a1 && r.b0 < r.b1) rects.push_back(r);
+  }
+  if (rects.empty()) return false;
+  // The union covers the face when every cell between the rectangles' edges lies in one of them.
+  std::vector<float> as{lo[a], hi[a]}, bs{lo[b], hi[b]};
+  for (const Rect& r : rects) {
+    as.insert(as.end(), {r.a0, r.a1});
+    bs.insert(bs.end(), {r.b0, r.b1});
+  }
+  for (auto* edges : {&as, &bs}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  for (size_t i = 0; i + 1 < as.size(); ++i)
+    for (size_t j = 0; j + 1 < bs.size(); ++j) {
+      const float ma = (as[i] + as[i + 1]) * 0.5f, mb = (bs[j] + bs[j + 1]) * 0.5f;
+      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+        return ma >= r.a0 && ma <= r.a1 && mb >= r.b0 && mb <= r.b1;
+      });
+      if (!covered) return false;
+    }
+  return true;
 }
 
 void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {

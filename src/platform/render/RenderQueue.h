@@ -112,6 +112,13 @@ class RenderQueue {
   /// The see-through items, far to near, one draw each.
   void sortSeeThrough(const RenderFrame& frame);
   void addCasterBatches(const RenderFrame& frame, std::vector<uint32_t>& items, std::vector<RenderBatch>& out);
+  /// Leaves out of the colour pass the large boxes the camera sees nothing of: each face turned
+  /// to it lies against opaque boxes standing in front of it (a slab under the floor). They still
+  /// cast shadows.
+  void dropBuried(const RenderFrame& frame);
+  /// Whether the face of box `item` across `axis` on the side `side` (-1 or 1) is covered by the
+  /// union of the boxes in covers_ other than itself and those already dropped.
+  bool faceCovered(uint32_t item, int axis, int side) const;
   /// Marks the visible items that need no shadow lookup: the light reaches all of them or none.
   void markShadowFree(const RenderFrame& frame, int shadowMapSize);
   /// Marks the visible items whose fog can be blended per vertex without a visible change.
@@ -140,6 +147,8 @@ class RenderQueue {
   std::vector<Visible> visible_, seeThrough_;
   std::vector<Group> groups_;
   std::vector<uint32_t> restingItems_, movingItems_;
+  std::vector<uint32_t> covers_;  // opaque boxes along the axes, the eye and near plane outside them
+  std::vector<uint8_t> buried_;   // by item index
   std::vector<glm::vec3> centres_, extents_;  // world bounds of every item, by index
   // Shadow lookups worked out so far, by item index, and what they were worked out from.
   std::vector<std::optional<ShadowLookup>> lookups_;

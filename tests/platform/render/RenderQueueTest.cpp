@@ -116,6 +116,57 @@ TEST_F(RenderQueueTest, ShadowCastersIgnoreTheCameraButHonourTheFlag) {
   EXPECT_FLOAT_EQ(queue.sceneMax().x, 5.0f) << "the 10-unit plane counts too";
 }
 
+TEST_F(RenderQueueTest, ABoxWhoseFacesInViewAllLieUnderOtherBoxesIsNotDrawnButStillCasts) {
+  // A room built of boxes: a slab under the whole room, two ledges on it, a thin glow on it
+  // between them, side and end walls standing on it. The eye is over the near ledge.
+  Material slab{"Slab", {0.3f, 0.3f, 0.3f, 1}};
+  auto box = [](glm::vec3 lo, glm::vec3 hi) { return at((lo + hi) * 0.5f, hi - lo); };
+  struct Case {
+    const char* what;
+    std::function<void(RenderFrame&)> change;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"under the ledges, the glow and the walls", [](RenderFrame&) {}, false},
+      {"the glow a unit short of the east wall",
+       [&](RenderFrame& f) { f.items[3].world = box({-8, -1.5f, -5}, {7, -1.48f, 5}); }, true},
+      {"the glow see-through", [&](RenderFrame& f) { f.items[3].material = &glass; }, true},
+      {"the glow sunk into the slab, its top flush with the slab's",
+       [&](RenderFrame& f) { f.items[3].world = box({-8, -1.52f, -5}, {8, -1.5f, 5}); }, true},
+      {"the glow turned a little",
+       [&](RenderFrame& f) { f.items[3].world = glm::rotate(f.items[3].world, 0.1f, glm::vec3(0, 1, 0)); }, true},
+      {"the glow mirrored", [&](RenderFrame& f) { f.items[3].world = glm::scale(f.items[3].world, {-1, 1, 1}); },
+       true},
+      {"the near plane cutting into the ledge under the eye",
+       [](RenderFrame& f) { f.camera.position = {0, 0.1f, -8}; }, true},
+      {"seen from outside the east wall, its side in view",
+       [](RenderFrame& f) { f.camera.position = {12, 1, -20}; }, true},
+  };
+  for (const Case& c : cases) {
+    frame.items.clear();
+    frame.camera.position = {0, 1.7f, -8};
+    frame.items.push_back({PrimitiveShape::Cube, &slab, box({-8.5f, -2, -11.5f}, {8.5f, -1.5f, 11.5f}), true});
+    frame.items.push_back({PrimitiveShape::Cube, &red, box({-8, -1.5f, -11}, {8, 0, -5}), true});
+    frame.items.push_back({PrimitiveShape::Cube, &red, box({-8, -1.5f, 5}, {8, 0, 11}), true});
+    frame.items.push_back({PrimitiveShape::Cube, &blue, box({-8, -1.5f, -5}, {8, -1.48f, 5}), false});
+    for (float x : {-8.5f, 8.0f})
+      frame.items.push_back({PrimitiveShape::Cube, &blue, box({x, -2, -11.5f}, {x + 0.5f, 9.5f, 11.5f}), true});
+    for (float z : {-11.5f, 11.0f})
+      frame.items.push_back({PrimitiveShape::Cube, &blue, box({-8, -2, z}, {8, 9.5f, z + 0.5f}), true});
+    c.change(frame);
+    queue.build(frame);
+    const bool drawn = std::any_of(queue.opaque().begin(), queue.opaque().end(),
+                                   [&](const RenderBatch& b) { return b.material == &slab; });
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+    uint32_t shown = 0, casters = 0;
+    for (const auto* batches : {&queue.opaque(), &queue.transparent()})
+      for (const RenderBatch& b : *batches) shown += b.instanceCount;
+    EXPECT_EQ(shown + uint32_t(queue.culledCount()), frame.items.size()) << c.what << ": a box left out counts as culled";
+    for (const RenderBatch& b : queue.restingCasters()) casters += b.instanceCount;
+    EXPECT_EQ(casters, 7u) << c.what << ": every opaque caster, the slab too";
+  }
+}
+
 TEST_F(RenderQueueTest, RestingSignatureFollowsCastersAndLightOnly) {
   add(PrimitiveShape::Cube, &red, {0, 0, 5});
   add(PrimitiveShape::Cube, &red, {2, 0, 5}, false);
