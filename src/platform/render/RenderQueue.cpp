@@ -316,38 +316,42 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
     }
     return true;
   };
+  // Against the resting casters: a moving one is only asked whether it reaches the item.
   auto lookup = [&](uint32_t item) {
     bool reached = false;
-    for (const auto* casters : {&restingItems_, &movingItems_})
-      for (uint32_t c : *casters) {
-        if (c == item || !reaches(c, item)) continue;
-        if (covers(c, item)) return ShadowLookup::InShadow;
-        reached = true;
-      }
+    for (uint32_t c : restingItems_) {
+      if (c == item || !reaches(c, item)) continue;
+      if (covers(c, item)) return ShadowLookup::InShadow;
+      reached = true;
+    }
     return reached ? ShadowLookup::Map : ShadowLookup::Lit;
   };
-  // Each answer follows from the light, the margin, every item's bounds and which items cast:
-  // while none of them change, the answers worked out before stand, and only items coming into
-  // view are tested. That spares testing every item against every caster on each frame.
+  // An answer follows from the light, the margin, the resting casters and the item's own bounds:
+  // while those stay, it is kept, and only items coming into view or moving are tested again.
+  // That spares testing every item against every caster on each frame, a moving one among them.
   uint64_t signature = mixBytes(14695981039346656037ull, &d, sizeof d);
   signature = mixBytes(signature, &margin, sizeof margin);
-  signature = mixBytes(signature, centres_.data(), centres_.size() * sizeof(glm::vec3));
-  signature = mixBytes(signature, extents_.data(), extents_.size() * sizeof(glm::vec3));
-  for (const auto* casters : {&restingItems_, &movingItems_}) {
-    signature = mixBytes(signature, casters->data(), casters->size() * sizeof(uint32_t));
-    signature = mixBytes(signature, "|", 1);
+  for (uint32_t c : restingItems_) {
+    signature = mixBytes(signature, &c, sizeof c);
+    signature = mixBytes(signature, &centres_[c], sizeof(glm::vec3));
+    signature = mixBytes(signature, &extents_[c], sizeof(glm::vec3));
   }
   if (signature != lookupSignature_ || lookups_.size() != frame.items.size()) {
     lookups_.assign(frame.items.size(), std::nullopt);
     lookupSignature_ = signature;
   }
-  auto answer = [&](uint32_t item) {
-    std::optional<ShadowLookup>& known = lookups_[item];
-    if (!known) known = lookup(item);
-    return *known;
+  auto answer = [&](Visible& v) {
+    std::optional<KnownLookup>& known = lookups_[v.item];
+    if (!known || known->centre != centres_[v.item] || known->extent != extents_[v.item])
+      known = KnownLookup{lookup(v.item), centres_[v.item], extents_[v.item]};
+    // Where a moving caster reaches, the light is no longer sure to get through.
+    const bool mover = known->shadow == ShadowLookup::Lit &&
+                       std::any_of(movingItems_.begin(), movingItems_.end(),
+                                   [&](uint32_t c) { return c != v.item && reaches(c, v.item); });
+    v.shadow = mover ? ShadowLookup::Map : known->shadow;
   };
-  for (Visible& v : visible_) v.shadow = answer(v.item);
-  for (Visible& v : seeThrough_) v.shadow = answer(v.item);
+  for (Visible& v : visible_) answer(v);
+  for (Visible& v : seeThrough_) answer(v);
 }
 
 float RenderQueue::fogVertexError(const FogSettings& fog, float range, float nearest) {

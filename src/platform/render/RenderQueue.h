@@ -150,8 +150,13 @@ class RenderQueue {
   std::vector<uint32_t> covers_;  // opaque boxes along the axes, the eye and near plane outside them
   std::vector<uint8_t> buried_;   // by item index
   std::vector<glm::vec3> centres_, extents_;  // world bounds of every item, by index
-  // Shadow lookups worked out so far, by item index, and what they were worked out from.
-  std::vector<std::optional<ShadowLookup>> lookups_;
+  // Shadow lookups worked out so far against the resting casters, by item index, each with the
+  // bounds it was worked out for.
+  struct KnownLookup {
+    ShadowLookup shadow;
+    glm::vec3 centre, extent;
+  };
+  std::vector<std::optional<KnownLookup>> lookups_;
   uint64_t lookupSignature_ = 0;
 };
 

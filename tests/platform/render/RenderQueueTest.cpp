@@ -313,6 +313,11 @@ TEST_F(RenderQueueTest, ShadowLookupsKeptFromEarlierFramesAreThoseANewQueueWorks
       {"and back", [](RenderFrame& f) { f.camera.rotation = glm::quat(1, 0, 0, 0); }},
       {"two boxes swap places in the list", [](RenderFrame& f) { std::swap(f.items[1], f.items[3]); }},
       {"the ball leaves the list", [](RenderFrame& f) { f.items.pop_back(); }},
+      {"a box that casts nothing slides under the roof",
+       [](RenderFrame& f) {
+         f.items[2].castShadows = false;
+         f.items[2].world = at({1, 0, 10});
+       }},
       {"a coarser shadow map widens the margin", [](RenderFrame& f) { f.items[3].world = at({5.55f, 0, 10}); }, 64},
       {"and a finer one", [](RenderFrame&) {}, 1024},
       {"shadows off", [](RenderFrame& f) { f.light->shadows = false; }},
@@ -326,6 +331,37 @@ TEST_F(RenderQueueTest, ShadowLookupsKeptFromEarlierFramesAreThoseANewQueueWorks
     fresh.build(frame, s.mapSize);
     EXPECT_EQ(answers(queue), answers(fresh)) << s.what;
   }
+}
+
+TEST_F(RenderQueueTest, AMovingCasterLeavesWhatItReachesToTheShadowMapUntilItRests) {
+  frame.light->direction = {0, -1, 0};
+  frame.camera.position = {0, 0, -20};
+  add(PrimitiveShape::Cube, &red, {8, 0, 10});
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({8, 3, 10}, {2, 0.5f, 2}), true, 7});
+  auto box = [&] {
+    for (const RenderBatch& b : queue.opaque())
+      if (b.material == &red) return b.shadow;
+    return ShadowLookup::Map;
+  };
+  queue.build(frame);
+  EXPECT_EQ(int(box()), int(ShadowLookup::InShadow)) << "a new caster starts resting";
+  float y = 3;
+  auto step = [&](float x) {
+    y += 0.01f;
+    frame.items[1].world = at({x, y, 10}, {2, 0.5f, 2});
+    queue.build(frame);
+  };
+  for (int i = 0; i < 3; ++i) {
+    step(8);
+    EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << "moving over the box, frame " << i;
+  }
+  step(30);
+  EXPECT_EQ(int(box()), int(ShadowLookup::Lit)) << "moving far off";
+  step(8);
+  EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << "back over the box";
+  for (uint64_t still = 0; still < RenderQueue::kRestFrames; ++still) queue.build(frame);
+  ASSERT_TRUE(queue.movingCasters().empty());
+  EXPECT_EQ(int(box()), int(ShadowLookup::InShadow)) << "at rest over the box";
 }
 
 TEST_F(RenderQueueTest, FogIsBlendedPerVertexOnlyWhereTheFacesAreTooShallowForItToShow) {
