@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,10 @@ namespace platform {
 
 namespace {
 
-// Three programs, each with only the inputs and work its pixels need: a software rasteriser
+// Four programs, each with only the inputs and work its pixels need: a software rasteriser
 // pays for every varying and every branch side on every pixel. Plain fill: the colour. Shape
-// edges: the distance test for rounded corners and outlines. Glyphs: the atlas.
+// edges: the distance test for rounded corners and outlines. Glyphs: the atlas. Kept labels: one
+// unfiltered read of the coverage texture, at the slot the label's pixel maps to.
 const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -38,6 +40,8 @@ out vec2 vUv;
 out vec2 vLocal;
 flat out vec2 vHalf;
 flat out vec2 vShape;
+#elif defined(KEPT)
+flat out vec2 vShift;
 #endif
 flat out vec4 vColor;
 void main() {
@@ -48,6 +52,8 @@ void main() {
   vLocal = aLocal;
   vHalf = aHalf;
   vShape = aShape;
+#elif defined(KEPT)
+  vShift = aUv;
 #endif
   vColor = aColor;
 }
@@ -61,6 +67,9 @@ uniform sampler2D uAtlas;
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec2 vShape;
+#elif defined(KEPT)
+flat in vec2 vShift;
+uniform sampler2D uKept;
 #endif
 flat in vec4 vColor;
 out vec4 fragColor;
@@ -74,13 +83,60 @@ void main() {
   float coverage = clamp(0.5 - d, 0.0, 1.0);
   if (vShape.y > 0.0) coverage *= clamp(0.5 + d + vShape.y, 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#elif defined(KEPT)
+  fragColor = vec4(vColor.rgb, vColor.a * texelFetch(uKept, ivec2(gl_FragCoord.xy + vShift), 0).r);
 #else
   fragColor = vColor;
 #endif
 }
 )";
 
-const char* const kKindDefine[] = {"", "#define SHAPE 1\n", "#define GLYPH 1\n"};
+const char* const kKindDefine[] = {"", "#define SHAPE 1\n", "#define GLYPH 1\n", "#define KEPT 1\n"};
+
+// Glyphs of a line closer than this share a quad: a quad's own setup costs about as much as
+// shading a strip of empty pixels this wide.
+constexpr int kSpanGap = 24;
+constexpr GLenum kAtlasUnit = GL_TEXTURE0, kCacheUnit = GL_TEXTURE1;
+
+/// Whole pixels, min inclusive, max exclusive.
+struct PixelBox {
+  glm::ivec2 min, max;
+  bool overlaps(const PixelBox& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+  UiRect rect() const { return UiRect{Vec2(min), Vec2(max)}; }
+};
+
+/// Every pixel whose centre lies in `box`.
+PixelBox pixelsOf(UiRect box) {
+  return {glm::ivec2(glm::floor(box.min)), glm::ivec2(glm::ceil(box.max))};
+}
+
+/// Adds `box` less what `boxes` already cover, so no pixel is in two of them.
+void addDisjoint(std::vector<PixelBox>& boxes, PixelBox box) {
+  std::vector<PixelBox> pieces{box}, cut;
+  for (const PixelBox& a : boxes) {
+    cut.clear();
+    for (const PixelBox& r : pieces) {
+      if (!r.overlaps(a)) {
+        cut.push_back(r);
+        continue;
+      }
+      const int y0 = std::max(r.min.y, a.min.y), y1 = std::min(r.max.y, a.max.y);
+      if (r.min.y < a.min.y) cut.push_back({r.min, {r.max.x, a.min.y}});
+      if (r.max.y > a.max.y) cut.push_back({{r.min.x, a.max.y}, r.max});
+      if (r.min.x < a.min.x) cut.push_back({{r.min.x, y0}, {a.min.x, y1}});
+      if (r.max.x > a.max.x) cut.push_back({{a.max.x, y0}, {r.max.x, y1}});
+    }
+    pieces.swap(cut);
+  }
+  boxes.insert(boxes.end(), pieces.begin(), pieces.end());
+}
+
+template <class T>
+void appendBytes(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 unsigned compile(GLenum kind, const char* defines, const char* body) {
   GLuint shader = glCreateShader(kind);
@@ -140,7 +196,7 @@ float UiRenderer::solidInset(Vec2 half, float radius, float outline) {
   return std::max(margin, r - (r - margin) / std::sqrt(2.0f));
 }
 
-UiRenderer::UiRenderer() {
+UiRenderer::UiRenderer(glm::ivec2 keptLabels) : cache_(keptLabels) {
   try {
     for (size_t k = 0; k < std::size(programs_); ++k) programs_[k] = link(kKindDefine[k]);
   } catch (...) {
@@ -151,6 +207,7 @@ UiRenderer::UiRenderer() {
     screenUniforms_[k] = glGetUniformLocation(programs_[k], "uScreen");
   }
   atlasUniform_ = glGetUniformLocation(programs_[size_t(Kind::Glyph)], "uAtlas");
+  keptUniform_ = glGetUniformLocation(programs_[size_t(Kind::Kept)], "uKept");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -184,6 +241,8 @@ UiRenderer::UiRenderer() {
 UiRenderer::~UiRenderer() {
   // The window may have dropped its context first; then the driver has freed these already.
   if (!SDL_GL_GetCurrentContext()) return;
+  glDeleteFramebuffers(1, &cacheFramebuffer_);
+  glDeleteTextures(1, &cacheTexture_);
   glDeleteTextures(1, &atlas_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -196,11 +255,42 @@ void UiRenderer::uploadAtlas(const Font& font) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                font.atlas().data());
   atlasFont_ = &font;
+  // Kept labels are coverage of the old atlas.
+  cache_.clear();
 }
 
-void UiRenderer::push(Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius, float outline) {
+bool UiRenderer::cacheReady() {
+  if (cacheFailed_) return false;
+  if (cacheFramebuffer_) return true;
+  const glm::ivec2 size = cache_.size();
+  if (size.x <= 0 || size.y <= 0) {
+    cacheFailed_ = true;
+    return false;
+  }
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGenTextures(1, &cacheTexture_);
+  glActiveTexture(kCacheUnit);
+  glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(kAtlasUnit);
+  glGenFramebuffers(1, &cacheFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cacheFramebuffer_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTexture_, 0);
+  cacheFailed_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+  // Without it every label is drawn glyph by glyph, as it would be anyway on its first frame.
+  if (cacheFailed_) cache_.clear();
+  return !cacheFailed_;
+}
+
+void UiRenderer::push(Batch& batch, Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius,
+                      float outline) {
   if (!(box.min.x < box.max.x && box.min.y < box.max.y)) return;
-  if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
+  std::vector<Run>& runs = batch.runs;
+  if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, batch.vertices.size(), 0});
   // Distances are measured from the whole shape's centre, whichever piece of it this is.
   const Vec2 c = shape.center();
   const Vec2 half = shape.size() * 0.5f;
@@ -211,45 +301,104 @@ void UiRenderer::push(Kind kind, UiRect box, UiRect shape, UiRect uv, Color colo
   for (int i : {0, 1, 2, 0, 2, 3}) {
     Vertex v{pos[i].x, pos[i].y, tex[i].x, tex[i].y, pos[i].x - c.x, pos[i].y - c.y, half.x, half.y,
              radius, outline, {rgba[0], rgba[1], rgba[2], rgba[3]}};
-    vertices_.push_back(v);
+    batch.vertices.push_back(v);
   }
-  runs_.back().count += 6;
+  runs.back().count += 6;
 }
 
 void UiRenderer::rect(UiRect box, Color color, float radius, float outline) {
   const Vec2 half = box.size() * 0.5f;
   const float inset = radius >= 0 && outline >= 0 ? solidInset(half, radius, outline) : half.x + half.y;
+  auto piece = [&](Kind kind, UiRect part) { push(screen_, kind, part, box, UiRect{}, color, radius, outline); };
   if (!(inset < half.x && inset < half.y)) {
-    push(Kind::Shape, box, box, UiRect{}, color, radius, outline);
+    piece(Kind::Shape, box);
     return;
   }
   // Only a band along the edge needs the distance test; the middle is plain fill, or nothing
   // inside an outline. The pieces share their edges, so every pixel is drawn once.
   const UiRect inner{box.min + Vec2(inset), box.max - Vec2(inset)};
-  push(Kind::Shape, {box.min, {box.max.x, inner.min.y}}, box, UiRect{}, color, radius, outline);
-  push(Kind::Shape, {{box.min.x, inner.max.y}, box.max}, box, UiRect{}, color, radius, outline);
-  push(Kind::Shape, {{box.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, box, UiRect{}, color, radius, outline);
-  push(Kind::Shape, {{inner.max.x, inner.min.y}, {box.max.x, inner.max.y}}, box, UiRect{}, color, radius, outline);
-  if (outline <= 0) push(Kind::Solid, inner, box, UiRect{}, color, radius, outline);
+  piece(Kind::Shape, {box.min, {box.max.x, inner.min.y}});
+  piece(Kind::Shape, {{box.min.x, inner.max.y}, box.max});
+  piece(Kind::Shape, {{box.min.x, inner.min.y}, {inner.min.x, inner.max.y}});
+  piece(Kind::Shape, {{inner.max.x, inner.min.y}, {box.max.x, inner.max.y}});
+  if (outline <= 0) piece(Kind::Solid, inner);
 }
 
-void UiRenderer::glyph(UiRect box, UiRect uv, Color color) { push(Kind::Glyph, box, box, uv, color, 0, 0); }
+void UiRenderer::label(const TextLayout& layout, Color color) {
+  auto inked = [](const TextLayout::PlacedGlyph& g) { return g.box.min.x < g.box.max.x && g.box.min.y < g.box.max.y; };
+  PixelBox hull{glm::ivec2(std::numeric_limits<int>::max()), glm::ivec2(std::numeric_limits<int>::min())};
+  for (const auto& g : layout.glyphs)
+    if (inked(g)) {
+      const PixelBox p = pixelsOf(g.box);
+      hull = {glm::min(hull.min, p.min), glm::max(hull.max, p.max)};
+    }
+  if (hull.min.x >= hull.max.x) return;
+
+  // The look of a label is where its glyphs fall relative to its whole pixels; its colour is
+  // applied when the kept coverage is drawn.
+  std::optional<LabelCache::Slot> slot;
+  if (atlasFont_ && cacheReady()) {
+    key_.clear();
+    for (const auto& g : layout.glyphs)
+      if (inked(g)) {
+        appendBytes(key_, g.box.min - Vec2(hull.min));
+        appendBytes(key_, g.box.max - Vec2(hull.min));
+        appendBytes(key_, g.uv);
+      }
+    slot = cache_.find(key_, hull.max - hull.min);
+  }
+  if (!slot) {
+    for (const auto& g : layout.glyphs) push(screen_, Kind::Glyph, g.box, g.box, g.uv, color, 0, 0);
+    return;
+  }
+  // Whole pixels apart, so every glyph covers the same pixel fractions in its slot as on screen.
+  const Vec2 shift(slot->origin - hull.min);
+  if (slot->fresh) {
+    freshSlots_.push_back({slot->origin, hull.max - hull.min});
+    for (const auto& g : layout.glyphs) {
+      const UiRect box{g.box.min + shift, g.box.max + shift};
+      push(fresh_, Kind::Glyph, box, box, g.uv, Color(1), 0, 0);
+    }
+  }
+
+  // Quads along the lines, over every glyph's pixels, none overlapping: a pixel drawn twice
+  // would blend its coverage twice.
+  std::vector<PixelBox> spans, disjoint;
+  float lineX = -std::numeric_limits<float>::infinity();
+  for (const auto& g : layout.glyphs) {
+    if (!inked(g)) continue;
+    const PixelBox p = pixelsOf(g.box);
+    // A glyph left of the one before starts a new line.
+    const bool sameLine = g.box.min.x >= lineX;
+    lineX = g.box.min.x;
+    if (!spans.empty() && sameLine && p.min.x - spans.back().max.x <= kSpanGap) {
+      PixelBox& s = spans.back();
+      s = {glm::min(s.min, p.min), glm::max(s.max, p.max)};
+    } else {
+      spans.push_back(p);
+    }
+  }
+  for (const PixelBox& s : spans) addDisjoint(disjoint, s);
+  for (const PixelBox& s : disjoint) push(screen_, Kind::Kept, s.rect(), s.rect(), UiRect{shift, shift}, color, 0, 0);
+}
 
 void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const Font* font) {
-  vertices_.clear();
-  runs_.clear();
+  screen_.clear();
+  fresh_.clear();
+  freshSlots_.clear();
+  if (font && atlasFont_ != font) uploadAtlas(*font);
   for (const UiDrawItem& item : items) {
     if (item.color.w <= 0) continue;
     if (auto* image = dynamic_cast<const UiImage*>(item.graphic)) {
       rect(item.screenRect, item.color, image->cornerRadius * item.scale, image->outlineWidth * item.scale);
     } else if (auto* text = dynamic_cast<const Text*>(item.graphic); text && font && !text->text.empty()) {
-      TextLayout layout = TextLayout::make(*font, text->text, text->fontSize * item.scale, item.screenRect,
-                                           text->alignment, text->wrap);
-      for (const auto& g : layout.glyphs) glyph(g.box, g.uv, item.color);
+      label(TextLayout::make(*font, text->text, text->fontSize * item.scale, item.screenRect, text->alignment,
+                             text->wrap),
+            item.color);
     }
   }
-  if (vertices_.empty()) return;
-  if (font && atlasFont_ != font) uploadAtlas(*font);
+  cache_.endFrame();
+  if (screen_.vertices.empty()) return;
 
   GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
   GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -258,29 +407,39 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
 
+  glUseProgram(programs_[size_t(Kind::Glyph)]);
+  glUniform1i(atlasUniform_, 0);
+  glUseProgram(programs_[size_t(Kind::Kept)]);
+  glUniform1i(keptUniform_, 1);
+  glActiveTexture(kAtlasUnit);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // One upload a frame: the screen's quads, then the glyphs new to the coverage texture.
+  const size_t bytes = screen_.vertices.size() * sizeof(Vertex), freshBytes = fresh_.vertices.size() * sizeof(Vertex);
+  if (bytes + freshBytes > capacity_) {
+    capacity_ = std::max(bytes + freshBytes, capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), screen_.vertices.data());
+  if (freshBytes) {
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(freshBytes), fresh_.vertices.data());
+    fillCache(screen_.vertices.size());
+  }
+
+  glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
   for (size_t k = 0; k < std::size(programs_); ++k) {
     glUseProgram(programs_[k]);
     glUniform2f(screenUniforms_[k], screen.x, screen.y);
   }
-  glUseProgram(programs_[size_t(Kind::Glyph)]);
-  glUniform1i(atlasUniform_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t bytes = vertices_.size() * sizeof(Vertex);
-  if (bytes > capacity_) {
-    capacity_ = std::max(bytes, capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  if (cacheTexture_) {
+    glActiveTexture(kCacheUnit);
+    glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+    glActiveTexture(kAtlasUnit);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
   // In list order, so later items blend over earlier ones.
-  for (const Run& run : runs_) {
-    glUseProgram(programs_[size_t(run.kind)]);
-    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
-  }
+  drawRuns(screen_, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 
@@ -288,6 +447,39 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
   if (cull) glEnable(GL_CULL_FACE);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   if (!blend) glDisable(GL_BLEND);
+}
+
+void UiRenderer::drawRuns(const Batch& batch, size_t firstVertex) {
+  for (const Run& run : batch.runs) {
+    glUseProgram(programs_[size_t(run.kind)]);
+    glDrawArrays(GL_TRIANGLES, GLint(firstVertex + run.first), GLsizei(run.count));
+  }
+}
+
+void UiRenderer::fillCache(size_t firstVertex) {
+  GLint framebuffer = 0, scissorBox[4] = {};
+  GLfloat clearColor[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cacheFramebuffer_);
+  const glm::ivec2 size = cache_.size();
+  glViewport(0, 0, size.x, size.y);
+  // A slot may hold an older label's pixels.
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  for (const auto& [origin, extent] : freshSlots_) {
+    glScissor(origin.x, origin.y, extent.x, extent.y);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(programs_[size_t(Kind::Glyph)]);
+  glUniform2f(screenUniforms_[size_t(Kind::Glyph)], float(size.x), float(size.y));
+  // White glyphs blended over each other: the red channel becomes their joint coverage.
+  drawRuns(fresh_, firstVertex);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+  glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
 }
 
 }  // namespace platform

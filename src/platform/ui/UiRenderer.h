@@ -1,25 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Math.h"
+#include "platform/ui/LabelCache.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
 
 class Font;
+struct TextLayout;
 struct UiDrawItem;
 
 /// Draws a frame's UI with OpenGL 3.3 core: every rectangle and glyph in one vertex buffer, in
 /// list order, one draw call per run of pieces drawn by the same program. Rounded corners and
 /// outlines come from a distance test in the fragment shader, run only on a band along a shape's
-/// edge; its middle is drawn as plain fill. Needs a current context from construction to
-/// destruction.
+/// edge; its middle is drawn as plain fill. A label that looks the same as on the frame before is
+/// drawn from a texture of its glyphs' coverage, a few quads along its lines instead of one a
+/// glyph. Needs a current context from construction to destruction.
 class UiRenderer {
  public:
-  /// Compiles the shader; throws std::runtime_error with the compiler's message when it fails.
-  UiRenderer();
+  /// Compiles the shaders; throws std::runtime_error with the compiler's message when it fails.
+  /// Kept labels share a texture of `keptLabels` pixels (none kept when it has no area).
+  explicit UiRenderer(glm::ivec2 keptLabels = glm::ivec2(2048, 1024));
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -32,8 +38,11 @@ class UiRenderer {
   /// give full cover (no outline) or none (inside an outline of that width), in pixels.
   static float solidInset(Vec2 half, float radius, float outline);
 
+  /// Labels kept in the coverage texture.
+  size_t keptLabels() const { return cache_.kept(); }
+
  private:
-  enum class Kind { Solid, Shape, Glyph };
+  enum class Kind { Solid, Shape, Glyph, Kept };
   struct Run {
     Kind kind;
     size_t first, count;
@@ -47,22 +56,48 @@ class UiRenderer {
     uint8_t rgba[4];
   };
 
-  void rect(UiRect box, Color color, float radius, float outline);
-  void glyph(UiRect box, UiRect uv, Color color);
-  /// One quad `box` of the shape `shape` (whose centre and size the distance test uses).
-  void push(Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius, float outline);
-  void uploadAtlas(const Font& font);
+  /// Quads in drawing order, with the runs of them one program draws.
+  struct Batch {
+    std::vector<Vertex> vertices;
+    std::vector<Run> runs;
+    void clear() {
+      vertices.clear();
+      runs.clear();
+    }
+  };
 
-  unsigned programs_[3] = {};
+  void rect(UiRect box, Color color, float radius, float outline);
+  void label(const TextLayout& layout, Color color);
+  /// One quad `box` of the shape `shape` (whose centre and size the distance test uses).
+  static void push(Batch& batch, Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius,
+                   float outline);
+  void uploadAtlas(const Font& font);
+  /// Makes the coverage texture on first use; false when this context cannot draw into it.
+  bool cacheReady();
+  /// Draws the labels new to the coverage texture into their slots.
+  void fillCache(size_t firstVertex);
+  void drawRuns(const Batch& batch, size_t firstVertex);
+
+  unsigned programs_[4] = {};
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   unsigned atlas_ = 0;
   const Font* atlasFont_ = nullptr;
-  int screenUniforms_[3] = {-1, -1, -1};
+  int screenUniforms_[4] = {-1, -1, -1, -1};
   int atlasUniform_ = -1;
-  std::vector<Vertex> vertices_;
-  std::vector<Run> runs_;
+  int keptUniform_ = -1;
+  Batch screen_;
+  /// Glyphs drawn into the coverage texture this frame, white, at their slots.
+  Batch fresh_;
+  /// Where those glyphs go: lower-left pixel and size.
+  std::vector<std::pair<glm::ivec2, glm::ivec2>> freshSlots_;
   size_t capacity_ = 0;
+
+  LabelCache cache_;
+  unsigned cacheTexture_ = 0;
+  unsigned cacheFramebuffer_ = 0;
+  bool cacheFailed_ = false;
+  std::string key_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@ target_sources(platform PRIVATE
   ui/Button.cpp
   ui/Canvas.cpp
   ui/Font.cpp
+  ui/LabelCache.cpp
   ui/PointerRouter.cpp
   ui/RectTransform.cpp
   ui/Slider.cpp

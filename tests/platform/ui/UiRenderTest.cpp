@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRenderer.h"
 #include "UiFixture.h"
@@ -176,4 +182,127 @@ TEST(UiRender, ShapesSplitIntoFillAndEdgeMatchTheDistanceTestOnEveryPixel) {
     EXPECT_GT(covered, 0) << c.what;
     EXPECT_EQ(wrong, 0) << c.what << ": first " << first;
   }
+}
+
+namespace {
+
+struct Picture {
+  int width, height;
+  std::vector<glm::u8vec4> pixels;
+};
+
+/// The renderer's picture of `items` over a blue-grey background.
+Picture drawOver(UiRenderer& renderer, const std::vector<UiDrawItem>& items, const Font& font, int w, int h) {
+  glViewport(0, 0, w, h);
+  glClearColor(0.2f, 0.4f, 0.6f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer.draw(items, Vec2(w, h), &font);
+  Picture p{w, h, std::vector<glm::u8vec4>(size_t(w) * size_t(h))};
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+  return p;
+}
+
+/// Pixels that differ at all, and the largest difference in a channel.
+struct Difference {
+  int pixels = 0, most = 0;
+};
+
+Difference compare(const Picture& a, const Picture& b) {
+  Difference d;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    int most = 0;
+    for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(int(a.pixels[i][c]) - int(b.pixels[i][c])));
+    d.pixels += most > 0;
+    d.most = std::max(d.most, most);
+  }
+  return d;
+}
+
+int inked(const Picture& p) {
+  const glm::u8vec4 background = p.pixels.front();
+  return int(std::count_if(p.pixels.begin(), p.pixels.end(), [&](glm::u8vec4 q) { return q != background; }));
+}
+
+}  // namespace
+
+// A label that looks the same as on the frame before is drawn from kept coverage: its picture must
+// be the glyph-by-glyph one (1-2 levels on a few edge pixels at most), in any colour, after its
+// text changes, and when the kept labels outgrow their texture and are packed anew.
+TEST(UiRender, KeptLabelsLookAsWhenDrawnGlyphByGlyph) {
+  const int w = 320, h = 240;
+  OffscreenGl gl(w, h);
+  if (!gl.ok()) DOORS_WITHOUT_GL("no offscreen GL here: " << gl.error());
+  std::unique_ptr<Font> font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+  struct Label {
+    const char* text;
+    UiRect box;
+    float size;
+    TextAlignment alignment;
+  };
+  // Fractional places and sizes, kerned pairs whose glyph boxes overlap, wrapped lines, lines whose
+  // accents and descenders share pixel rows, and the same text at two places.
+  const Label labels[] = {
+      {"AVAWAY Tj fly", {{10.3f, 200.6f}, {300, 236}}, 27.5f, TextAlignment::TopLeft},
+      {"Keyboard and mouse: hold the right button and move to look around", {{20, 90}, {300, 190}}, 19.25f,
+       TextAlignment::Center},
+      {"Level 12", {{5.5f, 5.25f}, {120, 40}}, 30, TextAlignment::BottomLeft},
+      {"Level 12", {{170, 5.75f}, {310.5f, 40}}, 30, TextAlignment::Right},
+      {"OK", {{140, 50}, {180, 80}}, 14, TextAlignment::Center},
+      {"gjpqy\nÃÃÃÃ\ngjpqy\nÃÃÃ", {{200, 40.4f}, {318, 160}}, 17.6f, TextAlignment::TopLeft},
+  };
+  std::vector<Text> texts(std::size(labels));
+  auto itemsIn = [&](Color color) {
+    std::vector<UiDrawItem> items;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      texts[i].text = labels[i].text;
+      texts[i].fontSize = labels[i].size;
+      texts[i].alignment = labels[i].alignment;
+      UiDrawItem item;
+      item.graphic = &texts[i];
+      item.screenRect = labels[i].box;
+      item.color = color;
+      items.push_back(item);
+    }
+    return items;
+  };
+
+  UiRenderer direct(glm::ivec2(0));  // keeps nothing: every frame glyph by glyph
+  UiRenderer renderer;
+  auto expectAlike = [&](const std::vector<UiDrawItem>& items, const std::string& what) {
+    const Picture want = drawOver(direct, items, *font, w, h), got = drawOver(renderer, items, *font, w, h);
+    const Difference d = compare(want, got);
+    EXPECT_LE(d.most, 2) << what;
+    EXPECT_LE(d.pixels, inked(want) / 100) << what << ": " << d.pixels << " of " << inked(want) << " pixels differ";
+    EXPECT_GT(inked(want), 1000) << what;
+  };
+
+  const std::vector<UiDrawItem> white = itemsIn(Color(1));
+  for (int frame = 0; frame < 3; ++frame) expectAlike(white, "white, frame " + std::to_string(frame));
+  EXPECT_EQ(renderer.keptLabels(), texts.size());
+  EXPECT_EQ(direct.keptLabels(), 0u);
+
+  expectAlike(itemsIn(Color(1, 0.5f, 0.1f, 0.45f)), "faded orange, from the kept coverage");
+  EXPECT_EQ(renderer.keptLabels(), texts.size()) << "a colour change keeps them";
+
+  std::vector<UiDrawItem> changed = itemsIn(Color(1));
+  for (int frame = 0; frame < 3; ++frame) {
+    texts[2].text = "Level 13";
+    texts[1].text = "Touch: drag anywhere else to look";
+    expectAlike(changed, "changed text, frame " + std::to_string(frame));
+  }
+
+  // Room for about two labels: the sets take turns, so slots are reused by other labels.
+  UiRenderer small(glm::ivec2(240, 40));
+  std::vector<UiDrawItem> all = itemsIn(Color(1));
+  const std::vector<UiDrawItem> sets[] = {{all[2], all[4]}, {all[0]}, {all[3], all[4]}, {all[2], all[4]}};
+  for (int round = 0; round < 2; ++round)
+    for (size_t s = 0; s < std::size(sets); ++s)
+      for (int frame = 0; frame < 3; ++frame) {
+        const Picture want = drawOver(direct, sets[s], *font, w, h), got = drawOver(small, sets[s], *font, w, h);
+        const Difference d = compare(want, got);
+        EXPECT_LE(d.most, 2) << "set " << s << ", frame " << frame;
+        EXPECT_LE(d.pixels, inked(want) / 100) << "set " << s << ", frame " << frame;
+      }
+  EXPECT_GT(small.keptLabels(), 0u);
 }

@@ -1,5 +1,6 @@
 doors_test(ui_tests
   platform/ui/GuiPassTest.cpp
+  platform/ui/LabelCacheTest.cpp
   platform/ui/LayoutTest.cpp
   platform/ui/PointerRoutingTest.cpp
   platform/ui/TextLayoutTest.cpp
