@@ -54,16 +54,26 @@ layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-#ifdef CHECKER
-out vec3 vDirect;  // the light's part before the surface colour, which varies per pixel
-out vec2 vUv;
-#else
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
-out vec3 vDirect;  // what the light adds where it is not shadowed
+// The colour but for the light's part that shadows take away (alpha in w), and that part. A
+// checker passes both for each of its two colours and the pixel picks one: reading a uniform in
+// the fragment shader costs a software rasteriser more than another varying does.
+#ifdef CHECKER
+uniform vec4 uCheckerColor;
+uniform float uCheckerTiles;
+out vec4 vColor0;
+out vec4 vColor1;
+out vec2 vUv;  // in squares
 #ifdef SHADOWS
-out vec3 vAmbient;  // ambient and emission, which shadows leave alone
+out vec3 vDirect0;
+out vec3 vDirect1;
+#endif
+#else
+out vec4 vColor;
+#ifdef SHADOWS
+out vec3 vDirect;
 #endif
 #endif
 #ifdef SHADOWS
@@ -90,23 +100,31 @@ void main() {
   float keep = fogKeep(gl_Position.w);
 #endif
 #ifdef CHECKER
-  vDirect = direct;
-  vUv = aUv;
+  vUv = aUv * uCheckerTiles;
+#ifdef SHADOWS
+  vColor0 = vec4(uColor.rgb * uAmbient + uEmission, uColor.a);
+  vColor1 = vec4(uCheckerColor.rgb * uAmbient + uEmission, uCheckerColor.a);
+  vDirect0 = uColor.rgb * direct;
+  vDirect1 = uCheckerColor.rgb * direct;
+#else
+  vColor0 = vec4(uColor.rgb * (uAmbient + direct) + uEmission, uColor.a);
+  vColor1 = vec4(uCheckerColor.rgb * (uAmbient + direct) + uEmission, uCheckerColor.a);
+#endif
 #ifdef FOG_VERTEX
   vFog = keep;
 #endif
 #elif defined(SHADOWS)
   vDirect = uColor.rgb * direct;
-  vAmbient = uColor.rgb * uAmbient + uEmission;
+  vColor = vec4(uColor.rgb * uAmbient + uEmission, uColor.a);
 #ifdef FOG_VERTEX
   // Folded into the terms: fog(1 - k) + k (ambient + direct lit) leaves the pixel nothing to do.
   vDirect *= keep;
-  vAmbient = mix(uFogColor, vAmbient, keep);
+  vColor.rgb = mix(uFogColor, vColor.rgb, keep);
 #endif
 #else
-  vDirect = uColor.rgb * (uAmbient + direct) + uEmission;
+  vColor = vec4(uColor.rgb * (uAmbient + direct) + uEmission, uColor.a);
 #ifdef FOG_VERTEX
-  vDirect = mix(uFogColor, vDirect, keep);
+  vColor.rgb = mix(uFogColor, vColor.rgb, keep);
 #endif
 #endif
 #ifdef SHADOWS
@@ -118,16 +136,19 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-uniform vec4 uColor;
-in vec3 vDirect;
 #ifdef CHECKER
+in vec4 vColor0;
+in vec4 vColor1;
 in vec2 vUv;
-uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec4 uCheckerColor;
-uniform float uCheckerTiles;
-#elif defined(SHADOWS)
-in vec3 vAmbient;
+#ifdef SHADOWS
+in vec3 vDirect0;
+in vec3 vDirect1;
+#endif
+#else
+in vec4 vColor;
+#ifdef SHADOWS
+in vec3 vDirect;
+#endif
 #endif
 #ifdef SHADOWS
 in vec3 vShadow;
@@ -144,16 +165,22 @@ void main() {
   float lit = 1.0;
 #endif
 #ifdef CHECKER
-  vec2 cell = floor(vUv * uCheckerTiles);
-  vec4 base = mix(uColor, uCheckerColor, mod(cell.x + cell.y, 2.0));
-  vec3 rgb = base.rgb * (uAmbient + vDirect * lit) + uEmission;
-  float alpha = base.a;
-#elif defined(SHADOWS)
-  vec3 rgb = vAmbient + vDirect * lit;
-  float alpha = uColor.a;
+  vec2 cell = floor(vUv);
+  float square = mod(cell.x + cell.y, 2.0);
+  vec4 base = mix(vColor0, vColor1, square);
+#ifdef SHADOWS
+  vec3 rgb = base.rgb + mix(vDirect0, vDirect1, square) * lit;
 #else
-  vec3 rgb = vDirect;
-  float alpha = uColor.a;
+  vec3 rgb = base.rgb;
+#endif
+  float alpha = base.a;
+#else
+#ifdef SHADOWS
+  vec3 rgb = vColor.rgb + vDirect * lit;
+#else
+  vec3 rgb = vColor.rgb;
+#endif
+  float alpha = vColor.a;
 #endif
 #ifdef FOG_PIXEL
   // Distance along the view axis, free from the rasteriser: gl_FragCoord.w is 1 / clip w and
