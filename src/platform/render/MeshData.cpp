@@ -32,4 +32,12 @@ float MeshData::boundingRadius() const {
   return r;
 }
 
+bool MeshData::facesAreFlat() const {
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const glm::vec3 n = vertices[indices[t]].normal;
+    if (vertices[indices[t + 1]].normal != n || vertices[indices[t + 2]].normal != n) return false;
+  }
+  return true;
+}
+
 }  // namespace platform

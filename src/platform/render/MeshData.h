@@ -29,6 +29,9 @@ struct MeshData {
   glm::vec3 boundsMax() const;
   /// Radius of the sphere about the local origin that holds every vertex (units).
   float boundingRadius() const;
+  /// Whether the three corners of every triangle share one normal (a box, a plane), so anything
+  /// worked out from the normal per vertex is the same over each triangle.
+  bool facesAreFlat() const;
 };
 
 }  // namespace platform

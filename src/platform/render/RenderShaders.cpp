@@ -8,6 +8,7 @@ std::string defines(const ShaderVariant& v) {
   if (v.shadows) d += "#define SHADOWS 1\n";
   if (v.checker) d += "#define CHECKER 1\n";
   if (v.inShadow) d += "#define IN_SHADOW 1\n";
+  if (v.flatFaces && !(v.fog && v.fogPerVertex)) d += "#define FLAT_FACES 1\n";
   if (v.fog) {
     d += v.fogPerVertex ? "#define FOG_VERTEX 1\n" : "#define FOG_PIXEL 1\n";
     d += v.fogMode == FogMode::Linear        ? "#define FOG_LINEAR 1\n"
@@ -37,6 +38,16 @@ float fogKeep(float d) {
 #endif
 )";
 
+// Shared by both stages: on a mesh of flat faces every corner of a triangle gets the same colour
+// terms, and a flat varying spares the rasteriser interpolating them.
+constexpr const char* kFace = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+)";
+
 // Attributes 3..6 are the instance's world matrix columns, 7..9 its normal matrix columns.
 // Every lighting term that is constant over a face is worked out here, per vertex: on a software
 // rasteriser each uniform term left to the fragment shader costs about a millisecond a frame.
@@ -63,17 +74,17 @@ uniform vec3 uAmbient;
 #ifdef CHECKER
 uniform vec4 uCheckerColor;
 uniform float uCheckerTiles;
-out vec4 vColor0;
-out vec4 vColor1;
+FACE out vec4 vColor0;
+FACE out vec4 vColor1;
 out vec2 vUv;  // in squares
 #ifdef SHADOWS
-out vec3 vDirect0;
-out vec3 vDirect1;
+FACE out vec3 vDirect0;
+FACE out vec3 vDirect1;
 #endif
 #else
-out vec4 vColor;
+FACE out vec4 vColor;
 #ifdef SHADOWS
-out vec3 vDirect;
+FACE out vec3 vDirect;
 #endif
 #endif
 #ifdef SHADOWS
@@ -137,17 +148,17 @@ void main() {
 
 constexpr const char* kLitFragment = R"(
 #ifdef CHECKER
-in vec4 vColor0;
-in vec4 vColor1;
+FACE in vec4 vColor0;
+FACE in vec4 vColor1;
 in vec2 vUv;
 #ifdef SHADOWS
-in vec3 vDirect0;
-in vec3 vDirect1;
+FACE in vec3 vDirect0;
+FACE in vec3 vDirect1;
 #endif
 #else
-in vec4 vColor;
+FACE in vec4 vColor;
 #ifdef SHADOWS
-in vec3 vDirect;
+FACE in vec3 vDirect;
 #endif
 #endif
 #ifdef SHADOWS
@@ -211,8 +222,8 @@ void main() {}
 
 }  // namespace
 
-std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kFog + kLitVertex; }
-std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kFog + kLitFragment; }
+std::string RenderShaders::litVertex(const ShaderVariant& v) { return defines(v) + kFog + kFace + kLitVertex; }
+std::string RenderShaders::litFragment(const ShaderVariant& v) { return defines(v) + kFog + kFace + kLitFragment; }
 std::string RenderShaders::depthVertex() { return kDepthVertex; }
 std::string RenderShaders::depthFragment() { return kDepthFragment; }
 

@@ -17,13 +17,17 @@ struct ShaderVariant {
   bool inShadow = false;
   /// Fog blended per vertex (with fog on): for faces whose depth range is small enough.
   bool fogPerVertex = false;
+  /// A mesh whose triangles each have one normal (MeshData::facesAreFlat): the colour terms
+  /// worked out per vertex are passed flat, not interpolated. Ignored with fog per vertex, which
+  /// differs from corner to corner.
+  bool flatFaces = false;
 
-  /// 0..63, for a table of compiled programs.
+  /// 0..127, for a table of compiled programs.
   int index() const {
     return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0) | (inShadow ? 16 : 0) |
-           (fog && fogPerVertex ? 32 : 0);
+           (fog && fogPerVertex ? 32 : 0) | (flatFaces && !(fog && fogPerVertex) ? 64 : 0);
   }
-  static constexpr int kCount = 64;
+  static constexpr int kCount = 128;
 };
 
 /// GLSL sources of the renderer's programs without their version line, which GlProgram puts

@@ -60,6 +60,7 @@ struct Renderer::Impl {
   float scale = 1.0f;
   std::optional<ScaledTarget> scaled;
   std::vector<GpuMesh> meshes;
+  std::vector<bool> flatFaces;  // by mesh
   std::array<std::unique_ptr<GlProgram>, ShaderVariant::kCount> lit;
   GlProgram depth{RenderShaders::depthVertex(), RenderShaders::depthFragment()};
   GlObject instanceBuffer = GlObject::create(GlObject::Kind::Buffer);
@@ -73,7 +74,11 @@ struct Renderer::Impl {
   unsigned long long frameNumber = 0;
 
   Impl() {
-    for (PrimitiveShape s : kAllPrimitiveShapes) meshes.emplace_back(PrimitiveMesh::build(s));
+    for (PrimitiveShape s : kAllPrimitiveShapes) {
+      const MeshData data = PrimitiveMesh::build(s);
+      meshes.emplace_back(data);
+      flatFaces.push_back(data.facesAreFlat());
+    }
   }
 
   GlProgram& program(const ShaderVariant& v) {
@@ -129,6 +134,7 @@ struct Renderer::Impl {
       v.fogMode = frame.fog.mode;
       v.fogPerVertex = b.fogPerVertex;
       v.checker = m.texture == MaterialTexture::Checker;
+      v.flatFaces = flatFaces[size_t(b.mesh)];
       GlProgram& p = program(v);
       p.use();
       if (p.frameStamp != frameNumber) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -313,4 +314,30 @@ TEST_F(OffscreenRender, UnderARoofTheLightAddsNothingAndBesideItAllOfIt) {
   EXPECT_LT(glm::length(underRoof - ambientOnly), 1.5f / 255) << "the roof takes all the light away";
   roofed.light->shadows = false;
   EXPECT_LT(glm::length(draw(roofed) - lit), 1.5f / 255) << "without shadows the light passes it";
+}
+
+TEST_F(OffscreenRender, ARoundMeshIsShadedSmoothlyNotFaceByFace) {
+  RenderSettings::of(engine).fog = false;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  RenderFrame frame = render->lastFrame();
+  ASSERT_TRUE(frame.light.has_value());
+  frame.light->direction = glm::vec3(1, -0.3f, 0.2f);
+  frame.light->shadows = false;
+  const Material grey("Grey", {0.6f, 0.6f, 0.6f, 1});
+  const glm::vec3 centre = DemoRoom::kRedBoxCentre + glm::vec3(0, 0.8f, 0);
+  frame.items = {{PrimitiveShape::Sphere, &grey, glm::scale(glm::translate(glm::mat4(1), centre), glm::vec3(2.5f)),
+                  false, 0}};
+  renderer.render(frame, kSize);
+  const Image image = renderer.capture(kSize);
+  window_->swap();
+  // Across the middle of the ball the light falls off from one side to the other: interpolated
+  // per pixel it takes about twenty shades there; held per face, one per lit facet crossed (five).
+  const glm::ivec2 mid = pixelOf(centre);
+  const int radius = pixelOf(centre + glm::vec3(1.25f, 0, 0)).x - mid.x;
+  ASSERT_GT(radius, 20) << "the ball is too small in the picture to tell";
+  std::set<int> shades;
+  for (int x = mid.x - radius * 4 / 5; x <= mid.x + radius * 4 / 5; ++x)
+    shades.insert(int(brightness(rgb(image.at(x, mid.y))) * 255.0f + 0.5f));
+  EXPECT_GT(shades.size(), 12u) << "distinct shades across the ball";
 }

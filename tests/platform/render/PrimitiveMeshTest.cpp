@@ -17,15 +17,16 @@ struct ShapeCase {
   glm::vec3 min, max;
   bool closed;
   float volumeOrArea;  // enclosed volume of a closed shape, else the surface area
+  bool flatFaces;      // one normal per triangle: lit per face, not interpolated
 };
 
 const ShapeCase kShapes[] = {
-    {PrimitiveShape::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), true, 1.0f},
-    {PrimitiveShape::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), true, kPi / 6},
-    {PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kPi * 0.25f + kPi / 6},
-    {PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kPi * 0.5f},
-    {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, false, 100.0f},
-    {PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 1.0f},
+    {PrimitiveShape::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), true, 1.0f, true},
+    {PrimitiveShape::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), true, kPi / 6, false},
+    {PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kPi * 0.25f + kPi / 6, false},
+    {PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kPi * 0.5f, false},
+    {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, false, 100.0f, true},
+    {PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 1.0f, true},
 };
 
 }  // namespace
@@ -65,6 +66,7 @@ TEST(PrimitiveMesh, ShapesAreWellFormedAndFaceOutward) {
       area += 0.5f * glm::length(n);
     }
     EXPECT_NEAR(c.closed ? volume : area, c.volumeOrArea, 0.03f * c.volumeOrArea) << name;
+    EXPECT_EQ(mesh.facesAreFlat(), c.flatFaces) << name;
   }
 }
 

@@ -58,17 +58,19 @@ TEST_P(ShaderDialect, EveryProgramCompilesAndLinks) {
   EXPECT_EQ(currentShaderPreamble().find("#version 300 es") == 0, GetParam());
   for (int shadows = 0; shadows < 3; ++shadows)
     for (int checker = 0; checker < 2; ++checker)
-      for (int fog = 0; fog < 7; ++fog) {
-        ShaderVariant v;
-        v.shadows = shadows == 1;
-        v.inShadow = shadows == 2;
-        v.checker = checker;
-        v.fog = fog > 0;
-        if (fog > 0) v.fogMode = FogMode((fog - 1) % 3);
-        v.fogPerVertex = fog > 3;
-        EXPECT_NO_THROW(GlProgram(RenderShaders::litVertex(v), RenderShaders::litFragment(v)))
-            << "variant " << v.index();
-      }
+      for (int fog = 0; fog < 7; ++fog)
+        for (bool flat : {false, true}) {
+          ShaderVariant v;
+          v.shadows = shadows == 1;
+          v.inShadow = shadows == 2;
+          v.checker = checker;
+          v.fog = fog > 0;
+          if (fog > 0) v.fogMode = FogMode((fog - 1) % 3);
+          v.fogPerVertex = fog > 3;
+          v.flatFaces = flat;
+          EXPECT_NO_THROW(GlProgram(RenderShaders::litVertex(v), RenderShaders::litFragment(v)))
+              << "variant " << v.index();
+        }
   EXPECT_NO_THROW(GlProgram(RenderShaders::depthVertex(), RenderShaders::depthFragment()));
   EXPECT_NO_THROW(UiRenderer());
 }
