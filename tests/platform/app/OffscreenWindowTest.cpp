@@ -45,22 +45,15 @@ long minorFaults() {
   return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : -1;
 }
 
-struct FaultProbe : FrameClient {
-  long atFrame60 = -1;
-  long atFrame120 = -1;
+/// Takes a reading after two given frames.
+struct ReadingProbe : FrameClient {
+  long (*read)();
+  long firstFrame, lastFrame;
+  long first = -1, last = -1;
+  ReadingProbe(long (*reading)(), long firstAt, long lastAt) : read(reading), firstFrame(firstAt), lastFrame(lastAt) {}
   void afterFrame(const FrameDone& frame) override {
-    if (frame.frames == 60) atFrame60 = minorFaults();
-    if (frame.frames == 120) atFrame120 = minorFaults();
-  }
-};
-
-/// Reads the peak memory after given frames.
-struct PeakProbe : FrameClient {
-  long atFrame60 = -1;
-  long atFrame600 = -1;
-  void afterFrame(const FrameDone& frame) override {
-    if (frame.frames == 60) atFrame60 = peakResidentKb();
-    if (frame.frames == 600) atFrame600 = peakResidentKb();
+    if (frame.frames == firstFrame) first = read();
+    if (frame.frames == lastFrame) last = read();
   }
 };
 
@@ -93,6 +86,16 @@ class OffscreenGameWindow : public ::testing::Test {
     engine_.reset();
     window_.reset();
     setLogEcho(true);
+  }
+
+  /// Runs the game's first scene far faster than the GL driver draws (only the bound on what it
+  /// queues keeps memory flat then) and takes the probe's readings.
+  void runWith(ReadingProbe& probe) {
+    Engine& engine = game();
+    DesktopOptions options;
+    options.targetFps = 1000;
+    options.frames = int(probe.lastFrame);
+    runDesktop(engine, *window_, options, {&probe});
   }
 
   /// The game in its first scene (the menu), drawing into the window.
@@ -154,18 +157,12 @@ TEST_F(OffscreenGameWindow, MemoryStaysFlatOverSixHundredFrames) {
   GTEST_SKIP() << "the address sanitizer's quarantine grows on its own";
 #endif
   ASSERT_GT(peakResidentKb(), 0) << "no /proc/self/status here";
-  Engine& engine = game();
-  PeakProbe probe;
-  DesktopOptions options;
-  // Far faster than the GL driver draws: only the bound on what it queues keeps memory flat.
-  options.targetFps = 1000;
-  options.frames = 600;
-  runDesktop(engine, *window_, options, {&probe});
-  ASSERT_GT(probe.atFrame60, 0);
-  ASSERT_GT(probe.atFrame600, 0);
-  EXPECT_LE(probe.atFrame600 - probe.atFrame60, 20 * 1024)
-      << "peak memory at frame 60: " << probe.atFrame60 / 1024 << " MB, at frame 600: " << probe.atFrame600 / 1024
-      << " MB";
+  ReadingProbe probe(peakResidentKb, 60, 600);
+  runWith(probe);
+  ASSERT_GT(probe.first, 0);
+  ASSERT_GT(probe.last, 0);
+  EXPECT_LE(probe.last - probe.first, 20 * 1024)
+      << "peak memory at frame 60: " << probe.first / 1024 << " MB, at frame 600: " << probe.last / 1024 << " MB";
 }
 
 TEST_F(OffscreenGameWindow, ASteadyFrameTouchesNoFreshMemory) {
@@ -173,14 +170,10 @@ TEST_F(OffscreenGameWindow, ASteadyFrameTouchesNoFreshMemory) {
   GTEST_SKIP() << "the address sanitizer's allocator is not tuned";
 #endif
   ASSERT_GE(minorFaults(), 0);
-  Engine& engine = game();
-  FaultProbe probe;
-  DesktopOptions options;
-  options.targetFps = 1000;
-  options.frames = 120;
-  runDesktop(engine, *window_, options, {&probe});
-  ASSERT_GE(probe.atFrame60, 0);
+  ReadingProbe probe(minorFaults, 60, 120);
+  runWith(probe);
+  ASSERT_GE(probe.first, 0);
   // The GL driver's per-frame memory comes back from the heap: a frame handed it to the system,
-  // and the next faulted it in again, about a hundred pages a frame.
-  EXPECT_LE(probe.atFrame120 - probe.atFrame60, 60) << "page faults over 60 frames of the menu";
+  // and the next faulted it in again, about 130 pages a frame.
+  EXPECT_LE(probe.last - probe.first, 60) << "page faults over 60 frames of the menu";
 }
