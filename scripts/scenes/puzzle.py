@@ -37,18 +37,23 @@ PALETTE = {
 }
 
 # The picture in board units (x right, y up, the board's middle at 0; a cell is 1 unit): the room's
-# exit door in its frame, a lamp, a window, a plant and the floor.
+# exit door in its frame, a lamp, a window, a plant and the floor. The last number is the layer: a
+# piece painted over another stands that much nearer the camera, since coplanar faces would show
+# whichever the renderer happened to draw first.
 PICTURE = [
-    ("Floor", (-1.5, 1.5), (-1.5, -1.0), "PuzzleFloor"),
-    ("Frame", (-0.75, 0.75), (-1.0, 1.15), "PuzzleFrame"),
-    ("Leaf", (-0.6, 0.6), (-1.0, 1.0), "PuzzleDoor"),
-    ("PanelTop", (-0.42, 0.42), (0.2, 0.82), "PuzzlePanel"),
-    ("PanelLow", (-0.42, 0.42), (-0.82, -0.1), "PuzzlePanel"),
-    ("Knob", (0.32, 0.48), (-0.12, 0.04), "PuzzleGold"),
-    ("Lamp", (-1.32, -0.98), (0.85, 1.3), "PuzzleGold"),
-    ("Window", (0.92, 1.38), (0.45, 1.25), "PuzzleSky"),
-    ("Plant", (0.98, 1.32), (-1.0, -0.25), "PuzzleLeaf"),
+    ("Floor", (-1.5, 1.5), (-1.5, -1.0), "PuzzleFloor", 0),
+    ("Frame", (-0.75, 0.75), (-1.0, 1.15), "PuzzleFrame", 0),
+    ("Leaf", (-0.6, 0.6), (-1.0, 1.0), "PuzzleDoor", 1),
+    ("PanelTop", (-0.42, 0.42), (0.2, 0.82), "PuzzlePanel", 2),
+    ("PanelLow", (-0.42, 0.42), (-0.82, -0.1), "PuzzlePanel", 2),
+    ("Knob", (0.32, 0.48), (-0.12, 0.04), "PuzzleGold", 3),
+    ("Lamp", (-1.32, -0.98), (0.85, 1.3), "PuzzleGold", 0),
+    ("Window", (0.92, 1.38), (0.45, 1.25), "PuzzleSky", 0),
+    ("Plant", (0.98, 1.32), (-1.0, -0.25), "PuzzleLeaf", 0),
 ]
+# Depth between layers (each piece is that much thicker, so it stays on the plate): clear of a
+# 16-bit depth buffer's step at the board's distance.
+LAYER = 0.004
 
 
 def _clip(lo, hi, a, b):
@@ -76,13 +81,14 @@ def tile(board, index):
     # same in every quarter turn, so the tap area stays the whole cell.
     t.comp("BoxCollider", size=tuple(1.0 / c for c in scale) if index == 0 else (1, 1, 1))
     # Pieces sit a hair in front of the plate, towards the camera (-z).
-    for name, xs, ys, material in PICTURE:
+    for name, xs, ys, material, layer in PICTURE:
         x0, x1 = _clip(cx - 0.5, cx + 0.5, *xs)
         y0, y1 = _clip(cy - 0.5, cy + 0.5, *ys)
         if x1 - x0 < 1e-6 or y1 - y0 < 1e-6:
             continue
-        centre = ((x0 + x1) / 2 - cx, (y0 + y1) / 2 - cy, -(THICK / 2 + 0.005))
-        size = (x1 - x0, y1 - y0, 0.01)
+        depth = 0.01 + LAYER * layer
+        centre = ((x0 + x1) / 2 - cx, (y0 + y1) / 2 - cy, -(THICK / 2 + depth / 2))
+        size = (x1 - x0, y1 - y0, depth)
         piece = t.add(Obj(name, position=_local(back, scale, centre),
                           scale=tuple(abs(c) for c in _local(back, scale, size))))
         piece.comp("MeshRenderer", mesh="Cube", material=Asset(material))

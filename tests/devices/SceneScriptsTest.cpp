@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "devices/Countdown.h"
 #include "devices/gameControl.h"
@@ -18,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/object/Object.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -167,6 +170,59 @@ TEST(Puzzle, TapsTurnATileAQuarterEachFourBringItBackAndTheSolvedBoardWins) {
   const std::string shown = game.text("Puzzle UI/Countdown");
   game.run(2);
   EXPECT_EQ(game.text("Puzzle UI/Countdown"), shown) << "the countdown stops at the win";
+}
+
+TEST(Puzzle, EachPieceOfThePicturePaintedOverAnotherStandsNearerTheCamera) {
+  // Coplanar faces show whichever the renderer draws first, so the door's leaf, panels and knob
+  // must each stand clear in front of what they are painted on, however the draws are ordered.
+  Game game("Puzzle");
+  gameControl& g = game.referee();
+  solve(g);
+  game.frames(1);
+  ASSERT_TRUE(g.win);
+  const Transform& eye = Camera::main(*game.engine)->transform();
+  struct Piece {
+    std::string name;
+    Vec3 lo, hi;  // world bounds
+    float depth;  // of the face nearest the camera, along its view
+  };
+  int layered = 0;
+  for (int i = 0; i < 9; ++i) {
+    const std::string tile = "Board/Tile" + std::to_string(i);
+    const Transform& t = game.engine->find(tile)->transform();
+    std::vector<Piece> pieces;
+    for (int c = 0; c < t.childCount(); ++c) {
+      const ObjectRef o = t.child(c);
+      if (!o->getComponent<MeshRenderer>() || o->name == "Back") continue;
+      Piece p{o->name, Vec3(1e9f), Vec3(-1e9f), 1e9f};
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner((k & 1) - 0.5f, ((k >> 1) & 1) - 0.5f, ((k >> 2) & 1) - 0.5f);
+        const Vec3 w(o->transform().worldMatrix() * glm::vec4(corner, 1.0f));
+        p.lo = glm::min(p.lo, w);
+        p.hi = glm::max(p.hi, w);
+        p.depth = std::min(p.depth, glm::dot(w - eye.position(), eye.forward()));
+      }
+      pieces.push_back(p);
+    }
+    // The board faces the camera across z: pieces meet where their x and y spans overlap.
+    auto inside = [](const Piece& a, const Piece& b) {  // a's span within b's
+      return a.lo.x >= b.lo.x - 1e-4f && a.hi.x <= b.hi.x + 1e-4f && a.lo.y >= b.lo.y - 1e-4f &&
+             a.hi.y <= b.hi.y + 1e-4f;
+    };
+    for (const Piece& a : pieces)
+      for (const Piece& b : pieces) {
+        if (&a == &b || !(a.lo.x < b.hi.x - 1e-4f && b.lo.x < a.hi.x - 1e-4f && a.lo.y < b.hi.y - 1e-4f &&
+                          b.lo.y < a.hi.y - 1e-4f))
+          continue;
+        EXPECT_GT(std::abs(a.depth - b.depth), 2e-3f) << tile << ": " << a.name << " and " << b.name
+                                                      << " meet in one plane";
+        if (inside(a, b) && !inside(b, a)) {
+          EXPECT_LT(a.depth, b.depth) << tile << ": " << a.name << " lies behind " << b.name;
+          ++layered;
+        }
+      }
+  }
+  EXPECT_GE(layered, 9) << "the door's pieces lie on one another in its tiles";
 }
 
 TEST(SceneTimer, RunsOutPlaysItsSoundOnceAndLoadsTheFirstSceneFiveSecondsLater) {
