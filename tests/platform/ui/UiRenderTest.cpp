@@ -138,6 +138,7 @@ TEST(UiRender, ShapesSplitIntoFillAndEdgeMatchTheDistanceTestOnEveryPixel) {
   const Case cases[] = {
       {"square corners, edges between pixels", {{10.3f, 12.6f}, {140.7f, 101.2f}}, 0, 0},
       {"rounded box", {{8, 10}, {150, 110}}, 20, 0},
+      {"rounded box, edges a little past pixel centres", {{10.6f, 12.7f}, {140.4f, 101.3f}}, 10, 0},
       {"circle", {{20.25f, 0.25f}, {139.75f, 119.75f}}, 60, 0},
       {"pill, radius past half the height", {{5, 40}, {155, 80}}, 45, 0},
       {"ring", {{30, 10}, {130, 110}}, 50, 6},
