@@ -316,7 +316,13 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
     }
     return true;
   };
-  // Against the resting casters: a moving one is only asked whether it reaches the item.
+  // The read-back map, when it holds this frame's resting casters under this frame's light.
+  const RestingDepth* depth = restingDepth_;
+  if (depth && (depth->size != shadowMapSize || depth->casters != restingSignature_ ||
+                depth->lightMatrix != lightViewProjection(frame.light->direction, sceneMin_, sceneMax_)))
+    depth = nullptr;
+  // Against the resting casters: a moving one is only asked whether it reaches the item. Where
+  // no single caster covers it, the map may show that several do together (a ceiling and a wall).
   auto lookup = [&](uint32_t item) {
     bool reached = false;
     for (uint32_t c : restingItems_) {
@@ -324,13 +330,18 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
       if (covers(c, item)) return ShadowLookup::InShadow;
       reached = true;
     }
-    return reached ? ShadowLookup::Map : ShadowLookup::Lit;
+    if (!reached) return ShadowLookup::Lit;
+    if (depth && wholeInRestingShadow(*depth, centres_[item] - extents_[item], centres_[item] + extents_[item]))
+      return ShadowLookup::InShadow;
+    return ShadowLookup::Map;
   };
   // An answer follows from the light, the margin, the resting casters and the item's own bounds:
   // while those stay, it is kept, and only items coming into view or moving are tested again.
   // That spares testing every item against every caster on each frame, a moving one among them.
   uint64_t signature = mixBytes(14695981039346656037ull, &d, sizeof d);
   signature = mixBytes(signature, &margin, sizeof margin);
+  const uint64_t generation = depth ? depth->generation : 0;
+  signature = mixBytes(signature, &generation, sizeof generation);
   for (uint32_t c : restingItems_) {
     signature = mixBytes(signature, &c, sizeof c);
     signature = mixBytes(signature, &centres_[c], sizeof(glm::vec3));
@@ -437,6 +448,68 @@ void RenderQueue::sortSeeThrough(const RenderFrame& frame) {
     transparent_.push_back({item.mesh, item.material, uint32_t(instances_.size()), 1, v.shadow, v.fogPerVertex});
     writeInstance(instances_.emplace_back(), item.world);
   }
+}
+
+namespace {
+
+/// wholeInRestingShadow for one box of a size that keeps its footprint tight.
+bool cellInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi) {
+  const glm::mat4& m = map.lightMatrix;
+  // Map coordinates (x, y in texels, z as stored) of the box's corners, as the shader makes them.
+  const float size = float(map.size);
+  glm::vec3 least(std::numeric_limits<float>::max()), most(-std::numeric_limits<float>::max());
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+    const glm::vec3 q = glm::vec3(m * glm::vec4(p, 1.0f)) * 0.5f + 0.5f;
+    least = glm::min(least, q);
+    most = glm::max(most, q);
+  }
+  // The lookup is made off the surface by the normal offset, which may point any way: it moves
+  // each coordinate by at most the offset times that row's length.
+  const glm::mat3 turn = glm::transpose(glm::mat3(m));
+  const glm::vec3 reach = std::max(map.normalOffset, 0.0f) * 0.5f *
+                          glm::vec3(glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2]));
+  // One more texel each side: the interpolated coordinate may round into its neighbour.
+  const float x0 = std::floor((least.x - reach.x) * size) - 1.0f, x1 = std::floor((most.x + reach.x) * size) + 1.0f;
+  const float y0 = std::floor((least.y - reach.y) * size) - 1.0f, y1 = std::floor((most.y + reach.y) * size) + 1.0f;
+  if (!(x0 >= 0.0f && y0 >= 0.0f && x1 < size && y1 < size)) return false;  // NaN fails too
+  // The sampler clamps the reference to [0, 1]; below that by the slack, rounding cannot make a
+  // texel compare as lit.
+  const float below = std::clamp(least.z - reach.z, 0.0f, 1.0f) - kRestingDepthSlack;
+  for (int y = int(y0); y <= int(y1); ++y) {
+    const float* row = map.depth.data() + size_t(y) * size_t(map.size);
+    for (int x = int(x0); x <= int(x1); ++x)
+      if (!(row[x] < below)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi) {
+  const glm::mat4& m = map.lightMatrix;
+  if (map.size <= 0 || map.depth.size() != size_t(map.size) * size_t(map.size)) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(lo[k]) || !std::isfinite(hi[k]) || lo[k] > hi[k]) return false;
+  if (m[0][3] != 0.0f || m[1][3] != 0.0f || m[2][3] != 0.0f || m[3][3] != 1.0f) return false;
+  // A large box seen slanted by the light covers only part of the rectangle round its footprint,
+  // and its least depth lies far above most of it: it is tested in cells some 16 texels across.
+  const glm::mat3 turn = glm::transpose(glm::mat3(m));
+  const float texel = 2.0f / (float(map.size) * std::max({glm::length(turn[0]), glm::length(turn[1]), 1e-12f}));
+  const float cell = 16.0f * texel;
+  glm::ivec3 cells;
+  for (int k = 0; k < 3; ++k) cells[k] = int(std::clamp(std::ceil((hi[k] - lo[k]) / cell), 1.0f, 64.0f));
+  const glm::vec3 step = (hi - lo) / glm::vec3(cells);
+  for (int i = 0; i < cells.x; ++i)
+    for (int j = 0; j < cells.y; ++j)
+      for (int k = 0; k < cells.z; ++k) {
+        const glm::vec3 c0 = lo + step * glm::vec3(i, j, k);
+        // The last cell ends exactly on the box, whatever the rounding of the steps.
+        const glm::vec3 c1(i + 1 == cells.x ? hi.x : c0.x + step.x, j + 1 == cells.y ? hi.y : c0.y + step.y,
+                           k + 1 == cells.z ? hi.z : c0.z + step.z);
+        if (!cellInRestingShadow(map, c0, c1)) return false;
+      }
+  return true;
 }
 
 glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,

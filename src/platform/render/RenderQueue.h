@@ -38,6 +38,27 @@ struct RenderBatch {
   bool fogPerVertex = false;
 };
 
+/// The resting casters' shadow map read back into memory, with what it was drawn for.
+struct RestingDepth {
+  int size = 0;              ///< texels a side
+  std::vector<float> depth;  ///< size x size, bottom row first, as the map compares it (0..1)
+  glm::mat4 lightMatrix{1.0f};
+  float normalOffset = 0.0f;  ///< how far off the surface the lookups are made (world units)
+  uint64_t casters = 0;       ///< RenderQueue::restingSignature() of the casters drawn
+  uint64_t generation = 0;    ///< counts the read-backs, so kept answers know a new map
+};
+
+/// How far below the least depth a box's lookups compare with every texel must lie: more than a
+/// 16-bit map's step and the float rounding of the interpolated coordinate.
+inline constexpr float kRestingDepthSlack = 1.0f / 4096.0f;
+
+/// Whether every shadow lookup made from inside the world box [lo, hi] finds a texel nearer the
+/// light than itself, so the GPU would find all of it in shadow. Every texel the lookups can reach
+/// (the box in the light's view, grown by the normal offset and a texel for rounding) must hold a
+/// depth below the least one any of them compares with, by a margin; a footprint not wholly inside
+/// the map, or a light matrix that is not orthographic, answers false.
+bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi);
+
 /// Local bounds of a mesh, for culling.
 struct MeshBounds {
   glm::vec3 min{-0.5f}, max{0.5f};
@@ -65,6 +86,10 @@ class RenderQueue {
   /// Rebuilds every list from the frame; each call is one frame for the motion tracking.
   /// `shadowMapSize` (texels a side) sets how far round a caster its shadow may reach.
   void build(const RenderFrame& frame, int shadowMapSize = 1024);
+
+  /// The resting shadow map's depth, for items no single caster covers (null: none). Used only
+  /// while it matches the frame's resting casters, light and map size; must outlive build().
+  void setRestingDepth(const RestingDepth* depth) { restingDepth_ = depth; }
 
   /// Whether build() may mark items for fog blended per vertex (default on).
   void setFogPerVertex(bool allowed) { fogPerVertex_ = allowed; }
@@ -130,6 +155,7 @@ class RenderQueue {
   uint64_t restingSignature_ = 0;
   uint64_t frame_ = 0;
   bool fogPerVertex_ = true;
+  const RestingDepth* restingDepth_ = nullptr;
   std::unordered_map<uint64_t, Motion> motion_;
 
   struct Visible {

@@ -71,9 +71,15 @@ struct Renderer::Impl {
   // copy of it, so a walking player does not cost a whole shadow pass.
   std::optional<ShadowMap> restingMap, frameMap;
   std::optional<uint64_t> restingSignature;  // what restingMap holds; empty when stale
+  // restingMap's depth in memory, so the queue can find items that several casters together
+  // keep in shadow. GL ES cannot read depth back.
+  RestingDepth restingDepth;
+  bool depthReadable = false, depthReadback = true;
   unsigned long long frameNumber = 0;
 
   Impl() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    depthReadable = version && std::strncmp(version, "OpenGL ES", 9) != 0;
     for (PrimitiveShape s : kAllPrimitiveShapes) {
       const MeshData data = PrimitiveMesh::build(s);
       meshes.emplace_back(data);
@@ -107,7 +113,21 @@ struct Renderer::Impl {
   }
 
   /// Brings the shadow maps up to date; returns the one to sample.
-  const ShadowMap& updateShadows(const glm::mat4& lightMatrix) {
+  void readRestingDepth(const glm::mat4& lightMatrix, float normalOffset) {
+    const int size = restingMap->size();
+    restingDepth.depth.resize(size_t(size) * size_t(size));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, restingMap->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_FLOAT, restingDepth.depth.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    restingDepth.size = size;
+    restingDepth.lightMatrix = lightMatrix;
+    restingDepth.normalOffset = normalOffset;
+    restingDepth.casters = queue.restingSignature();
+    ++restingDepth.generation;
+  }
+
+  const ShadowMap& updateShadows(const glm::mat4& lightMatrix, float normalOffset) {
     uint64_t signature = queue.restingSignature();
     signature = mixSignature(signature, &lightMatrix[0][0], sizeof lightMatrix);
     signature = mixSignature(signature, &shadowSize, sizeof shadowSize);
@@ -115,6 +135,7 @@ struct Renderer::Impl {
     if (restingSignature != signature) {
       drawCasters(*restingMap, queue.restingCasters(), lightMatrix, true);
       restingSignature = signature;
+      if (depthReadable && depthReadback) readRestingDepth(lightMatrix, normalOffset);
     }
     if (queue.movingCasters().empty()) return *restingMap;
     if (!frameMap) frameMap.emplace(shadowSize);
@@ -168,6 +189,7 @@ struct Renderer::Impl {
       ++stats.drawCalls;
       stats.instances += int(b.instanceCount);
       if (v.fog && v.fogPerVertex) ++stats.fogPerVertex;
+      if (v.inShadow) ++stats.inShadow;
     }
   }
 };
@@ -188,12 +210,20 @@ void Renderer::setShadowMapSize(int pixels) {
 
 void Renderer::setFogPerVertex(bool allowed) { impl_->queue.setFogPerVertex(allowed); }
 
+void Renderer::setShadowDepthReadback(bool allowed) {
+  if (allowed == impl_->depthReadback) return;
+  impl_->depthReadback = allowed;
+  impl_->restingSignature.reset();  // read it on the next frame, or forget it
+  impl_->restingDepth = {};
+}
+
 void Renderer::finish() { glFinish(); }
 
 void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
   Impl& r = *impl_;
   ++r.frameNumber;
   r.stats = {};
+  r.queue.setRestingDepth(r.depthReadable && r.depthReadback ? &r.restingDepth : nullptr);
   r.queue.build(frame, r.shadowSize);
   r.stats.culled = r.queue.culledCount();
 
@@ -221,7 +251,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
     const glm::vec3 row0(lightMatrix[0][0], lightMatrix[1][0], lightMatrix[2][0]);
     const float texel = 2.0f / std::max(glm::length(row0), 1e-6f) / float(r.shadowSize);
     normalOffset = texel * 1.5f;
-    shadowMap = &r.updateShadows(lightMatrix);
+    shadowMap = &r.updateShadows(lightMatrix, normalOffset);
   }
 
   // Below full scale the scene is drawn into a smaller target and blown up afterwards; the

@@ -18,6 +18,7 @@ struct RenderStats {
   /// kept otherwise), the moving ones every frame.
   bool shadowPass = false;
   int fogPerVertex = 0;  ///< colour-pass draws that blended their fog per vertex
+  int inShadow = 0;      ///< colour-pass draws the light cannot reach, drawn with no shadow lookup
 };
 
 /// Draws a RenderFrame into the default framebuffer with OpenGL 3.3: instanced batches, frustum
@@ -45,6 +46,10 @@ class Renderer {
   /// Whether fog may be blended per vertex on faces too shallow for it to show (default on;
   /// off, every fogged pixel works its fog out itself).
   void setFogPerVertex(bool allowed);
+
+  /// Whether the resting shadow map is read back when it is redrawn, so that items wholly in its
+  /// shadow are drawn with no lookup (default on; GL ES cannot, and keeps the lookups).
+  void setShadowDepthReadback(bool allowed);
 
   /// The smallest render scale.
   static constexpr float kMinRenderScale = 0.25f;

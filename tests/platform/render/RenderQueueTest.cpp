@@ -509,3 +509,129 @@ TEST(LightViewProjection, HoldsTheBoxAndOrdersDepthAlongTheLight) {
     EXPECT_LT(nearer, farther) << "depth grows in the light's direction of travel";
   }
 }
+
+namespace {
+
+// A 16-texel map under the identity light matrix: world x, y in [-1, 1] span the map, a texel
+// is 1/8 of a unit; stored depth is z * 0.5 + 0.5.
+RestingDepth flatMap(float depth) {
+  RestingDepth map;
+  map.size = 16;
+  map.depth.assign(16 * 16, depth);
+  return map;
+}
+
+}  // namespace
+
+TEST(WholeInRestingShadow, EveryTexelTheLookupsReachMustLieNearerThanTheirLeastDepth) {
+  // The box spans texels 6..10 on both axes; its least stored-depth coordinate is 0.6.
+  const glm::vec3 lo(-0.25f, -0.25f, 0.2f), hi(0.25f, 0.25f, 0.4f);
+  const float eps = kRestingDepthSlack;
+  struct Texel {
+    int x, y;
+    float depth;
+  };
+  struct Case {
+    const char* what;
+    float fill;
+    float normalOffset;
+    std::vector<Texel> texels;
+    glm::vec3 shift;  // the box moved by this
+    bool expected;
+  };
+  const Case cases[] = {
+      {"every texel nearer", 0.3f, 0, {}, {}, true},
+      {"nothing drawn: the cleared map", 1.0f, 0, {}, {}, false},
+      {"one texel lit in the middle", 0.3f, 0, {{8, 8, 1.0f}}, {}, false},
+      {"one texel lit just past the footprint: rounding may reach it", 0.3f, 0, {{11, 8, 1.0f}}, {}, false},
+      {"one texel lit below the footprint", 0.3f, 0, {{8, 5, 1.0f}}, {}, false},
+      {"a lit texel two past the footprint is out of reach", 0.3f, 0, {{12, 8, 1.0f}, {8, 3, 1.0f}}, {}, true},
+      {"a caster level with the box's top, within the slack", 0.6f - 0.5f * eps, 0, {}, {}, false},
+      {"a caster just above the slack", 0.6f - 2.0f * eps, 0, {}, {}, true},
+      {"the offset lowers the least depth", 0.6f - 0.005f, 0.02f, {}, {}, false},
+      {"below the offset's depth reach", 0.6f - 0.01f - 2.0f * eps, 0.02f, {}, {}, true},
+      {"the offset reaches two texels further", 0.3f, 0.25f, {{12, 8, 1.0f}}, {}, false},
+      {"past the offset's reach", 0.3f, 0.25f, {{14, 8, 1.0f}}, {}, true},
+      {"the footprint's rounding reaches the map's edge", 0.3f, 0, {}, {0.7f, 0, 0}, false},
+      {"past the map's edge", 0.3f, 0, {}, {1.0f, 0, 0}, false},
+      {"past the map's lower edge", 0.3f, 0, {}, {0, -0.9f, 0}, false},
+      {"wholly inside, near the edge", 0.3f, 0, {}, {0.55f, -0.55f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    RestingDepth map = flatMap(c.fill);
+    map.normalOffset = c.normalOffset;
+    for (const Texel& t : c.texels) map.depth[size_t(t.y * map.size + t.x)] = t.depth;
+    EXPECT_EQ(wholeInRestingShadow(map, lo + c.shift, hi + c.shift), c.expected) << c.what;
+  }
+}
+
+TEST(WholeInRestingShadow, AnswersNoWhereTheMapCannotBeTrusted) {
+  const glm::vec3 lo(-0.25f), hi(0.25f);
+  RestingDepth map = flatMap(0.0f);
+  ASSERT_TRUE(wholeInRestingShadow(map, lo, hi));
+  RestingDepth perspective = map;
+  perspective.lightMatrix[2][3] = -1.0f;
+  EXPECT_FALSE(wholeInRestingShadow(perspective, lo, hi)) << "not an orthographic light";
+  RestingDepth cut = map;
+  cut.depth.resize(10);
+  EXPECT_FALSE(wholeInRestingShadow(cut, lo, hi)) << "fewer texels than the size says";
+  EXPECT_FALSE(wholeInRestingShadow(RestingDepth{}, lo, hi)) << "no map";
+  EXPECT_FALSE(wholeInRestingShadow(map, glm::vec3(NAN), hi)) << "bounds that are not numbers";
+  // The sampler clamps references to [0, 1]: a box beyond the far plane compares as 1.
+  RestingDepth far = flatMap(1.0f);
+  EXPECT_FALSE(wholeInRestingShadow(far, glm::vec3(-0.25f, -0.25f, 1.5f), glm::vec3(0.25f, 0.25f, 2.0f)));
+}
+
+TEST_F(RenderQueueTest, TheReadBackMapPutsInShadowWhatNoSingleCasterCoversWhileItHoldsTheseCasters) {
+  // Slanted light: under the roof, yet the roof alone leaves the box half lit.
+  frame.light->direction = {1, -1, 0};
+  frame.camera.position = {0, 0, -20};
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 5, 10}, {10, 0.5f, 10}), true});
+  add(PrimitiveShape::Cube, &red, {0, 0, 10});
+  constexpr int kSize = 64;
+  auto box = [&] {
+    queue.build(frame, kSize);
+    for (const RenderBatch& b : queue.opaque())
+      if (b.material == &red) return b.shadow;
+    return ShadowLookup::Lit;
+  };
+  ASSERT_EQ(int(box()), int(ShadowLookup::Map));
+  // A map as if a wall closed the side the light comes in by: every texel nearer than the box.
+  RestingDepth map;
+  map.size = kSize;
+  map.depth.assign(kSize * kSize, 0.0f);
+  map.lightMatrix = lightViewProjection(frame.light->direction, queue.sceneMin(), queue.sceneMax());
+  map.casters = queue.restingSignature();
+  map.generation = 1;
+  queue.setRestingDepth(&map);
+  EXPECT_EQ(int(box()), int(ShadowLookup::InShadow)) << "the kept answer is worked out again";
+
+  RestingDepth lit = map;
+  lit.depth.assign(kSize * kSize, 1.0f);
+  lit.generation = 2;
+  queue.setRestingDepth(&lit);
+  EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << "a redrawn map refreshes the kept answer";
+
+  queue.setRestingDepth(&map);
+  map.generation = 3;
+  ASSERT_EQ(int(box()), int(ShadowLookup::InShadow));
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"drawn for other casters", [&] { map.casters ^= 1; }},
+      {"drawn under another light", [&] { map.lightMatrix[3][0] += 0.01f; }},
+      {"another map size", [&] { map.size = kSize / 2; map.depth.resize(kSize * kSize / 4); }},
+  };
+  for (const Change& c : changes) {
+    const RestingDepth keep = map;
+    c.apply();
+    EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << c.what;
+    map = keep;
+    EXPECT_EQ(int(box()), int(ShadowLookup::InShadow)) << c.what << ", then back";
+  }
+  // A resting caster slid away no longer matches the map the renderer drew.
+  frame.items[0].world = at({0.5f, 5, 10}, {10, 0.5f, 10});
+  EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << "the roof moved";
+}
