@@ -341,3 +341,67 @@ TEST_F(OffscreenRender, ARoundMeshIsShadedSmoothlyNotFaceByFace) {
     shades.insert(int(brightness(rgb(image.at(x, mid.y))) * 255.0f + 0.5f));
   EXPECT_GT(shades.size(), 12u) << "distinct shades across the ball";
 }
+
+TEST_F(OffscreenRender, AFloorThatCeilingAndWallsTogetherKeepInShadowIsDrawnWithNoLookupAndLooksTheSame) {
+  RenderSettings::of(engine).fog = false;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  RenderFrame frame = render->lastFrame();
+  ASSERT_TRUE(frame.light.has_value());
+  // Slanted light: along the wall it comes in by, the floor's light would pass through that wall,
+  // elsewhere through the ceiling; no one of them covers the whole floor.
+  frame.light->direction = glm::vec3(1, -1, 0.3f);
+  frame.light->shadows = true;
+  const Material grey("Grey", {0.6f, 0.6f, 0.55f, 1});
+  auto box = [&](glm::vec3 lo, glm::vec3 hi) {
+    return DrawItem{PrimitiveShape::Cube, &grey,
+                    glm::scale(glm::translate(glm::mat4(1), (lo + hi) * 0.5f), hi - lo), true, 0};
+  };
+  // Round the camera (0, 1.6, -9), which looks along +z at the floor and the far wall.
+  const std::vector<DrawItem> shell = {
+      box({-5, -0.5f, -10}, {5, 0, 4}),                  // the floor, first
+      box({-5.5f, -0.5f, -10.5f}, {-5, 4.5f, 4.5f}),     // the wall the light comes in by
+      box({5, -0.5f, -10.5f}, {5.5f, 4.5f, 4.5f}),
+      box({-5.5f, -0.5f, -10.5f}, {5.5f, 4.5f, -10}),
+      box({-5.5f, -0.5f, 4}, {5.5f, 4.5f, 4.5f}),
+  };
+  const std::vector<DrawItem> roof = {box({-5.5f, 4, -10.5f}, {5.5f, 4.5f, 4.5f})};
+  // The same roof with a 2 x 2 hole, whose light falls on the floor in view.
+  const std::vector<DrawItem> holed = {
+      box({-5.5f, 4, -10.5f}, {-4, 4.5f, 4.5f}), box({-2, 4, -10.5f}, {5.5f, 4.5f, 4.5f}),
+      box({-4, 4, -10.5f}, {-2, 4.5f, -2}), box({-4, 4, 0}, {-2, 4.5f, 4.5f})};
+  auto draw = [&](const std::vector<DrawItem>& ceiling, bool readback) {
+    RenderFrame f = frame;
+    f.items = shell;
+    f.items.insert(f.items.end(), ceiling.begin(), ceiling.end());
+    renderer.setShadowDepthReadback(readback);
+    // The map is read back on the frame it is drawn; the frame after uses it.
+    for (int i = 0; i < 2; ++i) {
+      renderer.render(f, kSize);
+      if (i == 0) window_->swap();
+    }
+    Image image = renderer.capture(kSize);
+    const int inShadow = renderer.lastStats().inShadow;
+    window_->swap();
+    return std::make_pair(image, inShadow);
+  };
+  auto differing = [](const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.bytes().size(); ++i) n += a.bytes()[i] != b.bytes()[i];
+    return n;
+  };
+
+  const auto [closedLookup, closedLookupDraws] = draw(roof, false);
+  const auto [closed, closedDraws] = draw(roof, true);
+  EXPECT_EQ(closedLookupDraws, 0) << "no one caster covers the floor";
+  EXPECT_EQ(closedDraws, 1) << "the floor, from the map; the walls' and roof's outsides are lit";
+  EXPECT_EQ(differing(closed, closedLookup), 0) << "every pixel as the lookup finds it";
+
+  const auto [openLookup, openLookupDraws] = draw(holed, false);
+  const auto [open, openDraws] = draw(holed, true);
+  EXPECT_EQ(openLookupDraws, 0);
+  EXPECT_EQ(openDraws, 0) << "light comes in through the hole: the floor keeps its lookup";
+  EXPECT_EQ(differing(open, openLookup), 0);
+  EXPECT_GT(differing(open, closed), 100) << "the patch of light is in view";
+  renderer.setShadowDepthReadback(true);
+}
