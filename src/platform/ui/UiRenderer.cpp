@@ -133,6 +133,13 @@ void addDisjoint(std::vector<PixelBox>& boxes, PixelBox box) {
   boxes.insert(boxes.end(), pieces.begin(), pieces.end());
 }
 
+// How many boxes a quad is checked against on its way back to a layer of its kind.
+constexpr size_t kLookBack = 256;
+
+bool overlaps(const UiRect& a, const UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 template <class T>
 void appendBytes(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -286,11 +293,46 @@ bool UiRenderer::cacheReady() {
   return !cacheFailed_;
 }
 
+void UiRenderer::Batch::clear() {
+  for (size_t i = 0; i < used; ++i) {
+    layers[i].vertices.clear();
+    layers[i].boxes.clear();
+  }
+  used = 0;
+  vertices.clear();
+  runs.clear();
+}
+
+UiRenderer::Layer& UiRenderer::Batch::layerFor(Kind kind, UiRect box) {
+  // A quad joins the latest layer of its kind when nothing listed after that layer overlaps it:
+  // quads apart from each other look the same in any order, and each layer is one program change.
+  size_t looked = 0;
+  for (size_t i = used; i-- > 0 && looked <= kLookBack;) {
+    Layer& layer = layers[i];
+    if (layer.kind == kind) return layer;
+    if (std::any_of(layer.boxes.begin(), layer.boxes.end(), [&](const UiRect& b) { return overlaps(b, box); }))
+      break;
+    looked += layer.boxes.size();
+  }
+  if (used == layers.size()) layers.emplace_back();
+  Layer& layer = layers[used++];
+  layer.kind = kind;
+  return layer;
+}
+
+void UiRenderer::Batch::finish() {
+  for (size_t i = 0; i < used; ++i) {
+    const Layer& layer = layers[i];
+    runs.push_back({layer.kind, vertices.size(), layer.vertices.size()});
+    vertices.insert(vertices.end(), layer.vertices.begin(), layer.vertices.end());
+  }
+}
+
 void UiRenderer::push(Batch& batch, Kind kind, UiRect box, UiRect shape, UiRect uv, Color color, float radius,
                       float outline) {
   if (!(box.min.x < box.max.x && box.min.y < box.max.y)) return;
-  std::vector<Run>& runs = batch.runs;
-  if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, batch.vertices.size(), 0});
+  Layer& layer = batch.layerFor(kind, box);
+  layer.boxes.push_back(box);
   // Distances are measured from the whole shape's centre, whichever piece of it this is.
   const Vec2 c = shape.center();
   const Vec2 half = shape.size() * 0.5f;
@@ -301,9 +343,8 @@ void UiRenderer::push(Batch& batch, Kind kind, UiRect box, UiRect shape, UiRect 
   for (int i : {0, 1, 2, 0, 2, 3}) {
     Vertex v{pos[i].x, pos[i].y, tex[i].x, tex[i].y, pos[i].x - c.x, pos[i].y - c.y, half.x, half.y,
              radius, outline, {rgba[0], rgba[1], rgba[2], rgba[3]}};
-    batch.vertices.push_back(v);
+    layer.vertices.push_back(v);
   }
-  runs.back().count += 6;
 }
 
 void UiRenderer::rect(UiRect box, Color color, float radius, float outline) {
@@ -398,6 +439,8 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
     }
   }
   cache_.endFrame();
+  screen_.finish();
+  fresh_.finish();
   if (screen_.vertices.empty()) return;
 
   GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
@@ -438,7 +481,7 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
     glBindTexture(GL_TEXTURE_2D, cacheTexture_);
     glActiveTexture(kAtlasUnit);
   }
-  // In list order, so later items blend over earlier ones.
+  // Later items blend over the earlier ones they overlap.
   drawRuns(screen_, 0);
   glBindVertexArray(0);
   glUseProgram(0);

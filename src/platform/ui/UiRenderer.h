@@ -15,8 +15,9 @@ class Font;
 struct TextLayout;
 struct UiDrawItem;
 
-/// Draws a frame's UI with OpenGL 3.3 core: every rectangle and glyph in one vertex buffer, in
-/// list order, one draw call per run of pieces drawn by the same program. Rounded corners and
+/// Draws a frame's UI with OpenGL 3.3 core: every rectangle and glyph in one vertex buffer, later
+/// items over the earlier ones they overlap, one draw call per run of pieces drawn by the same
+/// program (pieces apart from those listed between them join the run of their program). Rounded corners and
 /// outlines come from a distance test in the fragment shader, run only on a band along a shape's
 /// edge; its middle is drawn as plain fill. A label that looks the same as on the frame before is
 /// drawn from a texture of its glyphs' coverage, a few quads along its lines instead of one a
@@ -40,6 +41,8 @@ class UiRenderer {
 
   /// Labels kept in the coverage texture.
   size_t keptLabels() const { return cache_.kept(); }
+  /// Draw calls of the last frame on the screen (a program change each).
+  size_t screenRuns() const { return screen_.runs.size(); }
 
  private:
   enum class Kind { Solid, Shape, Glyph, Kept };
@@ -56,14 +59,24 @@ class UiRenderer {
     uint8_t rgba[4];
   };
 
-  /// Quads in drawing order, with the runs of them one program draws.
+  /// Quads one program draws, and the boxes they fill.
+  struct Layer {
+    Kind kind = Kind::Solid;
+    std::vector<Vertex> vertices;
+    std::vector<UiRect> boxes;
+  };
+  /// Quads in layers while a frame is listed; then in drawing order, with the runs of them one
+  /// program draws.
   struct Batch {
+    std::vector<Layer> layers;
+    size_t used = 0;
     std::vector<Vertex> vertices;
     std::vector<Run> runs;
-    void clear() {
-      vertices.clear();
-      runs.clear();
-    }
+    void clear();
+    /// The layer a quad filling `box` joins.
+    Layer& layerFor(Kind kind, UiRect box);
+    /// Puts the layers' quads in drawing order.
+    void finish();
   };
 
   void rect(UiRect box, Color color, float radius, float outline);

@@ -307,3 +307,50 @@ TEST(UiRender, KeptLabelsLookAsWhenDrawnGlyphByGlyph) {
       }
   EXPECT_GT(small.keptLabels(), 0u);
 }
+
+// Pieces of one program are drawn together where nothing listed between them overlaps; where
+// something does, a later item still blends over the earlier one.
+TEST(UiRender, ItemsDrawnTogetherByProgramKeepTheirOrderWhereTheyOverlap) {
+  const int w = 320, h = 160;
+  OffscreenGl gl(w, h);
+  if (!gl.ok()) DOORS_WITHOUT_GL("no offscreen GL here: " << gl.error());
+  std::unique_ptr<Font> font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+  UiImage square, rounded;
+  rounded.cornerRadius = 12;
+  Text label;
+  label.text = "over and under";
+  label.fontSize = 30;
+  auto item = [](const Graphic& g, UiRect box, Color color) {
+    UiDrawItem i;
+    i.graphic = &g;
+    i.screenRect = box;
+    i.color = color;
+    return i;
+  };
+  // A chain of see-through items each over the one before, and one apart from all.
+  const UiDrawItem apart = item(square, {{250, 10}, {300, 60}}, Color(1, 1, 0, 0.5f));
+  const std::vector<UiDrawItem> chain = {
+      item(square, {{10, 10}, {60, 60}}, Color(1, 0, 0, 0.5f)),
+      item(rounded, {{40.5f, 40}, {100, 100.5f}}, Color(0, 1, 0, 0.5f)),
+      item(square, {{80, 80}, {130, 130}}, Color(0, 0, 1, 0.5f)),
+      item(label, {{90, 90}, {310, 140}}, Color(1, 1, 1, 0.8f)),
+      item(square, {{95, 95}, {200, 125}}, Color(0.2f, 0.9f, 0.6f, 0.5f)),
+  };
+  std::vector<UiDrawItem> all = chain;
+  all.insert(all.begin() + 2, apart);
+
+  UiRenderer renderer(glm::ivec2(0));  // glyph by glyph, so each item draws the same on its own
+  const Picture together = drawOver(renderer, all, *font, w, h);
+  const size_t runs = renderer.screenRuns();
+  // The same background as drawOver's, then one item a call: nothing can be drawn out of order.
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const UiDrawItem& i : all) renderer.draw({i}, Vec2(w, h), font.get());
+  Picture oneByOne{w, h, std::vector<glm::u8vec4>(size_t(w) * size_t(h))};
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, oneByOne.pixels.data());
+  const Difference d = compare(oneByOne, together);
+  EXPECT_EQ(d.pixels, 0) << "the largest difference is " << d.most;
+
+  drawOver(renderer, chain, *font, w, h);
+  EXPECT_EQ(renderer.screenRuns(), runs) << "the item apart from the others adds no draw call";
+}
