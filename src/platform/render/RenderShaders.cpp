@@ -8,9 +8,9 @@ std::string defines(const ShaderVariant& v) {
   if (v.shadows) d += "#define SHADOWS 1\n";
   if (v.checker) d += "#define CHECKER 1\n";
   if (v.inShadow) d += "#define IN_SHADOW 1\n";
-  if (v.flatFaces && !(v.fog && v.fogPerVertex)) d += "#define FLAT_FACES 1\n";
+  if (v.flatTerms()) d += "#define FLAT_FACES 1\n";
   if (v.fog) {
-    d += v.fogPerVertex ? "#define FOG_VERTEX 1\n" : "#define FOG_PIXEL 1\n";
+    d += v.fogAtVertices() ? "#define FOG_VERTEX 1\n" : "#define FOG_PIXEL 1\n";
     d += v.fogMode == FogMode::Linear        ? "#define FOG_LINEAR 1\n"
          : v.fogMode == FogMode::Exponential ? "#define FOG_EXP 1\n"
                                              : "#define FOG_EXP2 1\n";

@@ -22,10 +22,15 @@ struct ShaderVariant {
   /// differs from corner to corner.
   bool flatFaces = false;
 
+  /// The fog is folded into the vertex terms.
+  bool fogAtVertices() const { return fog && fogPerVertex; }
+  /// The colour terms are passed flat.
+  bool flatTerms() const { return flatFaces && !fogAtVertices(); }
+
   /// 0..127, for a table of compiled programs.
   int index() const {
     return (shadows ? 1 : 0) | (checker ? 2 : 0) | (fog ? 4 + 4 * int(fogMode) : 0) | (inShadow ? 16 : 0) |
-           (fog && fogPerVertex ? 32 : 0) | (flatFaces && !(fog && fogPerVertex) ? 64 : 0);
+           (fogAtVertices() ? 32 : 0) | (flatTerms() ? 64 : 0);
   }
   static constexpr int kCount = 128;
 };

@@ -188,7 +188,7 @@ struct Renderer::Impl {
       mesh.draw(b.instanceCount);
       ++stats.drawCalls;
       stats.instances += int(b.instanceCount);
-      if (v.fog && v.fogPerVertex) ++stats.fogPerVertex;
+      if (v.fogAtVertices()) ++stats.fogPerVertex;
       if (v.inShadow) ++stats.inShadow;
     }
   }

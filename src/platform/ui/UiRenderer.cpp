@@ -101,9 +101,6 @@ constexpr GLenum kAtlasUnit = GL_TEXTURE0, kCacheUnit = GL_TEXTURE1;
 /// Whole pixels, min inclusive, max exclusive.
 struct PixelBox {
   glm::ivec2 min, max;
-  bool overlaps(const PixelBox& o) const {
-    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-  }
   UiRect rect() const { return UiRect{Vec2(min), Vec2(max)}; }
 };
 
@@ -118,7 +115,7 @@ void addDisjoint(std::vector<PixelBox>& boxes, PixelBox box) {
   for (const PixelBox& a : boxes) {
     cut.clear();
     for (const PixelBox& r : pieces) {
-      if (!r.overlaps(a)) {
+      if (!r.rect().overlaps(a.rect())) {
         cut.push_back(r);
         continue;
       }
@@ -135,10 +132,6 @@ void addDisjoint(std::vector<PixelBox>& boxes, PixelBox box) {
 
 // How many boxes a quad is checked against on its way back to a layer of its kind.
 constexpr size_t kLookBack = 256;
-
-bool overlaps(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 template <class T>
 void appendBytes(std::string& out, const T& value) {
@@ -310,7 +303,7 @@ UiRenderer::Layer& UiRenderer::Batch::layerFor(Kind kind, UiRect box) {
   for (size_t i = used; i-- > 0 && looked <= kLookBack;) {
     Layer& layer = layers[i];
     if (layer.kind == kind) return layer;
-    if (std::any_of(layer.boxes.begin(), layer.boxes.end(), [&](const UiRect& b) { return overlaps(b, box); }))
+    if (std::any_of(layer.boxes.begin(), layer.boxes.end(), [&](const UiRect& b) { return b.overlaps(box); }))
       break;
     looked += layer.boxes.size();
   }
