@@ -192,7 +192,120 @@ bool isAxisBox(const DrawItem& item) {
   return true;
 }
 
+/// Whether the eye and the near plane (which reaches `reach` from it) are clear of the box: seen
+/// from inside, or cut open by the near plane, a box hides nothing.
+bool clearOf(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& eye, float reach) {
+  return glm::length(glm::max(glm::max(lo - eye, eye - hi), glm::vec3(0.0f))) > reach;
+}
+
+/// Whether box [clo, chi] reaches the plane of a face across `axis` and stands out of it on the
+/// side the face looks to; a box only flush with the face would show beside it, not over it.
+bool standsInFront(const glm::vec3& clo, const glm::vec3& chi, int axis, int side, float plane) {
+  return side > 0 ? clo[axis] <= plane + kTouch && chi[axis] > plane + kTouch
+                  : chi[axis] >= plane - kTouch && clo[axis] < plane - kTouch;
+}
+
+/// A rectangle in a face's plane, along its two other axes.
+struct Rect {
+  float a0, a1, b0, b1;
+};
+
+/// The cells of `face`, cut along every edge of `rects`, that lie in none of them; the cells of a
+/// row that follow each other are merged. With `first`, it stops at the first such cell.
+std::vector<Rect> uncoveredCells(const Rect& face, const std::vector<Rect>& rects, bool first) {
+  std::vector<float> as{face.a0, face.a1}, bs{face.b0, face.b1};
+  for (const Rect& r : rects) {
+    as.insert(as.end(), {r.a0, r.a1});
+    bs.insert(bs.end(), {r.b0, r.b1});
+  }
+  for (auto* edges : {&as, &bs}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  std::vector<Rect> cells;
+  for (size_t i = 0; i + 1 < as.size(); ++i) {
+    bool open = false;  // whether the last cell of this row is still growing
+    for (size_t j = 0; j + 1 < bs.size(); ++j) {
+      const float ma = (as[i] + as[i + 1]) * 0.5f, mb = (bs[j] + bs[j + 1]) * 0.5f;
+      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+        return ma >= r.a0 && ma <= r.a1 && mb >= r.b0 && mb <= r.b1;
+      });
+      if (covered) {
+        open = false;
+      } else if (open) {
+        cells.back().b1 = bs[j + 1];
+      } else {
+        cells.push_back({as[i], as[i + 1], bs[j], bs[j + 1]});
+        if (first) return cells;
+        open = true;
+      }
+    }
+  }
+  return cells;
+}
+
+/// A face turned this little toward the light (its cosine) may still be turned from it: the
+/// normals of isAxisBox's boxes may lean off the axis by its tolerance.
+constexpr float kTurnedAway = 1e-3f;
+
+/// Beyond this many covers on one face it is left whole: cutting it up costs the cube of the count.
+constexpr size_t kMostCovers = 32;
+
+/// Whether the face of box [lo, hi] across `axis` on `side` may be drawn with the light on it.
+bool faceAsked(const glm::vec3& lo, const glm::vec3& hi, int axis, int side, const glm::vec3& eye,
+               const glm::vec3& toLight) {
+  const float plane = side > 0 ? hi[axis] : lo[axis];
+  // Back faces are culled. An eye on the plane sees the face edge-on: counted as seen.
+  if (side > 0 ? eye[axis] < plane - kTouch : eye[axis] > plane + kTouch) return false;
+  // A face turned from the light gets no direct light, so the map's answer adds nothing there.
+  return float(side) * toLight[axis] >= -kTurnedAway;
+}
+
+/// faceAsked for each face, a bit each: axis * 2 + (side > 0).
+uint8_t facesAsked(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& eye, const glm::vec3& toLight) {
+  uint8_t mask = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side : {-1, 1})
+      if (faceAsked(lo, hi, axis, side, eye, toLight)) mask |= uint8_t(1u << (axis * 2 + (side > 0)));
+  return mask;
+}
+
 }  // namespace
+
+std::vector<FacePart> visibleLitFaces(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& eye,
+                                      float nearReach, const glm::vec3& toLight,
+                                      const std::vector<std::pair<glm::vec3, glm::vec3>>& covers, float keep) {
+  std::vector<FacePart> parts;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side : {-1, 1}) {
+      if (!faceAsked(lo, hi, axis, side, eye, toLight)) continue;
+      const float plane = side > 0 ? hi[axis] : lo[axis];
+      const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+      const Rect face{lo[a], hi[a], lo[b], hi[b]};
+      // Where a cover stands in front of the face, its own nearer faces hide the face from the
+      // eye. Where a cover's edge lies inside the face the two depths meet, so `keep` of it stays.
+      std::vector<Rect> rects;
+      for (const auto& [clo, chi] : covers) {
+        if (!clearOf(clo, chi, eye, nearReach) || !standsInFront(clo, chi, axis, side, plane)) continue;
+        const Rect r{clo[a] > face.a0 + kTouch ? clo[a] + keep : face.a0,
+                     chi[a] < face.a1 - kTouch ? chi[a] - keep : face.a1,
+                     clo[b] > face.b0 + kTouch ? clo[b] + keep : face.b0,
+                     chi[b] < face.b1 - kTouch ? chi[b] - keep : face.b1};
+        if (r.a0 < r.a1 && r.b0 < r.b1) rects.push_back(r);
+      }
+      if (rects.size() > kMostCovers) rects.clear();  // a floor under a heap of crates
+      for (const Rect& c : uncoveredCells(face, rects, false)) {
+        FacePart part{lo, hi, axis, side};
+        part.lo[axis] = part.hi[axis] = plane;
+        part.lo[a] = c.a0;
+        part.hi[a] = c.a1;
+        part.lo[b] = c.b0;
+        part.hi[b] = c.b1;
+        parts.push_back(part);
+      }
+    }
+  return parts;
+}
 
 void RenderQueue::dropBuried(const RenderFrame& frame) {
   const glm::vec3 eye = frame.camera.position;
@@ -200,14 +313,14 @@ void RenderQueue::dropBuried(const RenderFrame& frame) {
   const float t = std::tan(glm::radians(frame.camera.fieldOfViewDegrees) * 0.5f);
   const float aspect = frame.camera.aspect();
   const float reach = frame.camera.nearClip * std::sqrt(1.0f + t * t * (1.0f + aspect * aspect));
+  nearReach_ = reach;
   covers_.clear();
   buried_.assign(frame.items.size(), 0);
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& item = frame.items[i];
     if (!item.material || item.material->transparent() || !isAxisBox(item)) continue;
     const glm::vec3 lo = centres_[i] - extents_[i], hi = centres_[i] + extents_[i];
-    // Seen from inside, or cut open by the near plane, a box hides nothing.
-    if (glm::length(glm::max(glm::max(lo - eye, eye - hi), glm::vec3(0.0f))) > reach) covers_.push_back(i);
+    if (clearOf(lo, hi, eye, reach)) covers_.push_back(i);
   }
   bool any = false;
   for (const Visible& v : visible_) {
@@ -232,42 +345,16 @@ bool RenderQueue::faceCovered(uint32_t item, int axis, int side) const {
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
   const glm::vec3 lo = centres_[item] - extents_[item], hi = centres_[item] + extents_[item];
   const float plane = side > 0 ? hi[axis] : lo[axis];
-  struct Rect {
-    float a0, a1, b0, b1;
-  };
   std::vector<Rect> rects;
   for (uint32_t c : covers_) {
     if (c == item || buried_[c]) continue;
     const glm::vec3 clo = centres_[c] - extents_[c], chi = centres_[c] + extents_[c];
-    // It must reach the face's plane and stand out of it on the side the face looks to; a box
-    // only flush with the face would show beside it, not over it.
-    const bool inFront = side > 0 ? clo[axis] <= plane + kTouch && chi[axis] > plane + kTouch
-                                  : chi[axis] >= plane - kTouch && clo[axis] < plane - kTouch;
-    if (!inFront) continue;
+    if (!standsInFront(clo, chi, axis, side, plane)) continue;
     const Rect r{std::max(clo[a] - kTouch, lo[a]), std::min(chi[a] + kTouch, hi[a]),
                  std::max(clo[b] - kTouch, lo[b]), std::min(chi[b] + kTouch, hi[b])};
     if (r.a0 < r.a1 && r.b0 < r.b1) rects.push_back(r);
   }
-  if (rects.empty()) return false;
-  // The union covers the face when every cell between the rectangles' edges lies in one of them.
-  std::vector<float> as{lo[a], hi[a]}, bs{lo[b], hi[b]};
-  for (const Rect& r : rects) {
-    as.insert(as.end(), {r.a0, r.a1});
-    bs.insert(bs.end(), {r.b0, r.b1});
-  }
-  for (auto* edges : {&as, &bs}) {
-    std::sort(edges->begin(), edges->end());
-    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
-  }
-  for (size_t i = 0; i + 1 < as.size(); ++i)
-    for (size_t j = 0; j + 1 < bs.size(); ++j) {
-      const float ma = (as[i] + as[i + 1]) * 0.5f, mb = (bs[j] + bs[j + 1]) * 0.5f;
-      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
-        return ma >= r.a0 && ma <= r.a1 && mb >= r.b0 && mb <= r.b1;
-      });
-      if (!covered) return false;
-    }
-  return true;
+  return !rects.empty() && uncoveredCells({lo[a], hi[a], lo[b], hi[b]}, rects, true).empty();
 }
 
 void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
@@ -351,7 +438,40 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
     lookups_.assign(frame.items.size(), std::nullopt);
     lookupSignature_ = signature;
   }
-  auto answer = [&](Visible& v) {
+  // A large opaque box the whole-box answer leaves on the map is asked again about the pieces
+  // of its faces the eye can see lit. Those follow from the faces turned to the eye and the
+  // covers round the box, so the answer is kept with those. Only large pieces (walls, floors):
+  // the covers round each are sought every frame. Moving covers are left out, or a crate sliding
+  // along a wall would have the wall asked again on every frame. Without a read-back map the
+  // answers stay as the bounds give them.
+  const glm::vec3 eye = frame.camera.position;
+  std::vector<std::pair<glm::vec3, glm::vec3>> near;
+  std::vector<uint8_t> moving;
+  auto byFaces = [&](uint32_t item, KnownLookup& known) {
+    const glm::vec3 lo = centres_[item] - extents_[item], hi = centres_[item] + extents_[item];
+    if (moving.empty()) {
+      moving.assign(frame.items.size(), 0);
+      for (uint32_t c : movingItems_) moving[c] = 1;
+    }
+    const uint8_t faces = facesAsked(lo, hi, eye, -d);
+    uint64_t round = mixBytes(14695981039346656037ull, &faces, sizeof faces);
+    near.clear();
+    for (uint32_t c : covers_) {
+      if (c == item || buried_[c] || moving[c]) continue;
+      const glm::vec3 clo = centres_[c] - extents_[c], chi = centres_[c] + extents_[c];
+      if (!glm::all(glm::lessThanEqual(clo, hi + kTouch)) || !glm::all(glm::greaterThanEqual(chi, lo - kTouch)))
+        continue;
+      near.emplace_back(clo, chi);
+      round = mixBytes(round, &near.back(), sizeof near.back());
+    }
+    if (!known.asked || known.round != round) {
+      known.asked = true;
+      known.round = round;
+      known.facesDark = facesInRestingShadow(depth, visibleLitFaces(lo, hi, eye, nearReach_, -d, near, margin));
+    }
+    return known.facesDark;
+  };
+  auto answer = [&](Visible& v, bool opaque) {
     std::optional<KnownLookup>& known = lookups_[v.item];
     if (!known || known->centre != centres_[v.item] || known->extent != extents_[v.item])
       known = KnownLookup{lookup(v.item), centres_[v.item], extents_[v.item]};
@@ -360,9 +480,12 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
                        std::any_of(movingItems_.begin(), movingItems_.end(),
                                    [&](uint32_t c) { return c != v.item && reaches(c, v.item); });
     v.shadow = mover ? ShadowLookup::Map : known->shadow;
+    if (v.shadow == ShadowLookup::Map && opaque && v.large && depth && isAxisBox(frame.items[v.item]) &&
+        byFaces(v.item, *known))
+      v.shadow = ShadowLookup::InShadow;
   };
-  for (Visible& v : visible_) answer(v);
-  for (Visible& v : seeThrough_) answer(v);
+  for (Visible& v : visible_) answer(v, true);
+  for (Visible& v : seeThrough_) answer(v, false);
 }
 
 float RenderQueue::fogVertexError(const FogSettings& fog, float range, float nearest) {
@@ -452,8 +575,16 @@ void RenderQueue::sortSeeThrough(const RenderFrame& frame) {
 
 namespace {
 
-/// wholeInRestingShadow for one box of a size that keeps its footprint tight.
-bool cellInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi) {
+/// Whether the map can answer for lookups at all: the texels all there, the light orthographic.
+bool trustworthy(const RestingDepth& map) {
+  const glm::mat4& m = map.lightMatrix;
+  return map.size > 0 && map.depth.size() == size_t(map.size) * size_t(map.size) && m[0][3] == 0.0f &&
+         m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+}
+
+/// For one box of a size that keeps its footprint tight: whether lookups made from inside it, or
+/// off it by at most `reach` (map coordinates) each way, all find a nearer texel.
+bool cellInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& reach) {
   const glm::mat4& m = map.lightMatrix;
   // Map coordinates (x, y in texels, z as stored) of the box's corners, as the shader makes them.
   const float size = float(map.size);
@@ -464,11 +595,6 @@ bool cellInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm
     least = glm::min(least, q);
     most = glm::max(most, q);
   }
-  // The lookup is made off the surface by the normal offset, which may point any way: it moves
-  // each coordinate by at most the offset times that row's length.
-  const glm::mat3 turn = glm::transpose(glm::mat3(m));
-  const glm::vec3 reach = std::max(map.normalOffset, 0.0f) * 0.5f *
-                          glm::vec3(glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2]));
   // One more texel each side: the interpolated coordinate may round into its neighbour.
   const float x0 = std::floor((least.x - reach.x) * size) - 1.0f, x1 = std::floor((most.x + reach.x) * size) + 1.0f;
   const float y0 = std::floor((least.y - reach.y) * size) - 1.0f, y1 = std::floor((most.y + reach.y) * size) + 1.0f;
@@ -484,17 +610,13 @@ bool cellInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm
   return true;
 }
 
-}  // namespace
-
-bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi) {
-  const glm::mat4& m = map.lightMatrix;
-  if (map.size <= 0 || map.depth.size() != size_t(map.size) * size_t(map.size)) return false;
+/// The box cut into cells some 16 texels across, each answered by cellInRestingShadow.
+bool cellsInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& reach) {
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(lo[k]) || !std::isfinite(hi[k]) || lo[k] > hi[k]) return false;
-  if (m[0][3] != 0.0f || m[1][3] != 0.0f || m[2][3] != 0.0f || m[3][3] != 1.0f) return false;
   // A large box seen slanted by the light covers only part of the rectangle round its footprint,
-  // and its least depth lies far above most of it: it is tested in cells some 16 texels across.
-  const glm::mat3 turn = glm::transpose(glm::mat3(m));
+  // and its least depth lies far above most of it.
+  const glm::mat3 turn = glm::transpose(glm::mat3(map.lightMatrix));
   const float texel = 2.0f / (float(map.size) * std::max({glm::length(turn[0]), glm::length(turn[1]), 1e-12f}));
   const float cell = 16.0f * texel;
   glm::ivec3 cells;
@@ -507,9 +629,32 @@ bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const gl
         // The last cell ends exactly on the box, whatever the rounding of the steps.
         const glm::vec3 c1(i + 1 == cells.x ? hi.x : c0.x + step.x, j + 1 == cells.y ? hi.y : c0.y + step.y,
                            k + 1 == cells.z ? hi.z : c0.z + step.z);
-        if (!cellInRestingShadow(map, c0, c1)) return false;
+        if (!cellInRestingShadow(map, c0, c1, reach)) return false;
       }
   return true;
+}
+
+}  // namespace
+
+bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi) {
+  if (!trustworthy(map)) return false;
+  // The lookup is made off the surface by the normal offset, which may point any way: it moves
+  // each coordinate by at most the offset times that row's length.
+  const glm::mat3 turn = glm::transpose(glm::mat3(map.lightMatrix));
+  const glm::vec3 reach = std::max(map.normalOffset, 0.0f) * 0.5f *
+                          glm::vec3(glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2]));
+  return cellsInRestingShadow(map, lo, hi, reach);
+}
+
+bool facesInRestingShadow(const RestingDepth* map, const std::vector<FacePart>& parts) {
+  if (parts.empty()) return true;
+  if (!map || !trustworthy(*map)) return false;
+  // Each lookup is made off its face along the face's own normal, so the part moves as a whole.
+  return std::all_of(parts.begin(), parts.end(), [&](const FacePart& p) {
+    glm::vec3 off(0.0f);
+    off[p.axis] = float(p.side) * std::max(map->normalOffset, 0.0f);
+    return cellsInRestingShadow(*map, p.lo + off, p.hi + off, glm::vec3(0.0f));
+  });
 }
 
 glm::mat4 lightViewProjection(const glm::vec3& direction, const glm::vec3& min,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -58,6 +59,29 @@ inline constexpr float kRestingDepthSlack = 1.0f / 4096.0f;
 /// depth below the least one any of them compares with, by a margin; a footprint not wholly inside
 /// the map, or a light matrix that is not orthographic, answers false.
 bool wholeInRestingShadow(const RestingDepth& map, const glm::vec3& lo, const glm::vec3& hi);
+
+/// A face of an axis box, or a piece of one.
+struct FacePart {
+  glm::vec3 lo, hi;  ///< flat across `axis`
+  int axis = 0;
+  int side = 1;  ///< which way the face looks along `axis`: -1 or 1
+};
+
+/// The pieces of the faces of box [lo, hi] whose pixels may be drawn with the light on them:
+/// faces turned to the eye (back faces are culled) and not turned from the light (`toLight`,
+/// unit length), less what lies inside `covers`, opaque boxes standing in front of a face, each
+/// drawn in the same pass and clear of the eye and of the near plane (which reaches `nearReach`
+/// from it): their nearer faces hide it. Where a cover's edge lies inside a face the two depths
+/// come too close to trust, so `keep` of the face under the cover is kept. A face with more than
+/// 32 covers is left whole.
+std::vector<FacePart> visibleLitFaces(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& eye,
+                                      float nearReach, const glm::vec3& toLight,
+                                      const std::vector<std::pair<glm::vec3, glm::vec3>>& covers, float keep);
+
+/// Whether every shadow lookup made from these face pieces (off each along its face's normal by
+/// the map's normal offset) finds a texel nearer the light, as wholeInRestingShadow asks of a box.
+/// No pieces need no map; without a map that can be trusted, any piece answers false.
+bool facesInRestingShadow(const RestingDepth* map, const std::vector<FacePart>& parts);
 
 /// Local bounds of a mesh, for culling.
 struct MeshBounds {
@@ -175,12 +199,19 @@ class RenderQueue {
   std::vector<uint32_t> restingItems_, movingItems_;
   std::vector<uint32_t> covers_;  // opaque boxes along the axes, the eye and near plane outside them
   std::vector<uint8_t> buried_;   // by item index
+  float nearReach_ = 0.0f;        // how far the near plane reaches from the eye
   std::vector<glm::vec3> centres_, extents_;  // world bounds of every item, by index
   // Shadow lookups worked out so far against the resting casters, by item index, each with the
   // bounds it was worked out for.
   struct KnownLookup {
     ShadowLookup shadow;
     glm::vec3 centre, extent;
+    // For a large opaque box the whole-box answer leaves on the map: whether its faces were
+    // asked about, what they were asked with (the faces turned to the eye and the covers round
+    // it, hashed) and whether all was found dark.
+    bool asked = false;
+    bool facesDark = false;
+    uint64_t round = 0;
   };
   std::vector<std::optional<KnownLookup>> lookups_;
   uint64_t lookupSignature_ = 0;

@@ -79,6 +79,57 @@ class OffscreenRender : public testing_support::OffscreenWindowSuite<kSize.x, kS
     return loaded;
   }
 
+  /// An opaque box of `m` over [lo, hi] that casts shadows.
+  static DrawItem box(const Material& m, glm::vec3 lo, glm::vec3 hi) {
+    return DrawItem{PrimitiveShape::Cube, &m, glm::scale(glm::translate(glm::mat4(1), (lo + hi) * 0.5f), hi - lo),
+                    true, 0};
+  }
+  static int differing(const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.bytes().size(); ++i) n += a.bytes()[i] != b.bytes()[i];
+    return n;
+  }
+  /// A box room round the camera (0, 1.6, -9), which looks along +z at the floor and the far
+  /// wall, with no roof yet: the floor, then the west wall (the one the slanted light comes in
+  /// by), the east, near and far walls, all rising to y = 4.5.
+  RenderFrame roomUnderSlantedLight() {
+    RenderSettings::of(engine).fog = false;
+    engine.frame(1.0 / 60.0, 0);
+    RenderFrame frame = render->lastFrame();
+    EXPECT_TRUE(frame.light.has_value());
+    frame.light = frame.light.value_or(DirectionalLight{});
+    frame.light->direction = glm::vec3(1, -1, 0.3f);
+    frame.light->shadows = true;
+    frame.items = {
+        box(grey, {-5, -0.5f, -10}, {5, 0, 4}),
+        box(grey, kWestLo, kWestHi),
+        box(grey, {5, -0.5f, -10.5f}, {5.5f, 4.5f, 4.5f}),
+        box(grey, {-5.5f, -0.5f, -10.5f}, {5.5f, 4.5f, -10}),
+        box(grey, {-5.5f, -0.5f, 4}, {5.5f, 4.5f, 4.5f}),
+    };
+    return frame;
+  }
+  static constexpr glm::vec3 kWestLo{-5.5f, -0.5f, -10.5f}, kWestHi{-5, 4.5f, 4.5f};
+  const Material grey{"Grey", {0.6f, 0.6f, 0.55f, 1}};
+
+  struct Shot {
+    Image image;
+    int inShadow, drawn;  // colour-pass draws with no lookup, instances drawn
+  };
+  /// Draws `f` with the resting map read back or not. The map read back on one frame is used on
+  /// the next, so the second frame is the one taken.
+  Shot settled(const RenderFrame& f, bool readback) {
+    Renderer& renderer = render->renderer();
+    renderer.setShadowDepthReadback(readback);
+    for (int i = 0; i < 2; ++i) {
+      renderer.render(f, kSize);
+      if (i == 0) window_->swap();
+    }
+    Shot shot{renderer.capture(kSize), renderer.lastStats().inShadow, renderer.lastStats().instances};
+    window_->swap();
+    return shot;
+  }
+
   glm::ivec2 pixelOf(glm::vec3 world) const {
     const glm::vec3 s = render->lastFrame().camera.worldToScreen(world);
     return {int(s.x), int(s.y)};
@@ -343,65 +394,77 @@ TEST_F(OffscreenRender, ARoundMeshIsShadedSmoothlyNotFaceByFace) {
 }
 
 TEST_F(OffscreenRender, AFloorThatCeilingAndWallsTogetherKeepInShadowIsDrawnWithNoLookupAndLooksTheSame) {
-  RenderSettings::of(engine).fog = false;
-  engine.frame(1.0 / 60.0, 0);
-  Renderer& renderer = render->renderer();
-  RenderFrame frame = render->lastFrame();
-  ASSERT_TRUE(frame.light.has_value());
   // Slanted light: along the wall it comes in by, the floor's light would pass through that wall,
   // elsewhere through the ceiling; no one of them covers the whole floor.
-  frame.light->direction = glm::vec3(1, -1, 0.3f);
-  frame.light->shadows = true;
-  const Material grey("Grey", {0.6f, 0.6f, 0.55f, 1});
-  auto box = [&](glm::vec3 lo, glm::vec3 hi) {
-    return DrawItem{PrimitiveShape::Cube, &grey,
-                    glm::scale(glm::translate(glm::mat4(1), (lo + hi) * 0.5f), hi - lo), true, 0};
-  };
-  // Round the camera (0, 1.6, -9), which looks along +z at the floor and the far wall.
-  const std::vector<DrawItem> shell = {
-      box({-5, -0.5f, -10}, {5, 0, 4}),                  // the floor, first
-      box({-5.5f, -0.5f, -10.5f}, {-5, 4.5f, 4.5f}),     // the wall the light comes in by
-      box({5, -0.5f, -10.5f}, {5.5f, 4.5f, 4.5f}),
-      box({-5.5f, -0.5f, -10.5f}, {5.5f, 4.5f, -10}),
-      box({-5.5f, -0.5f, 4}, {5.5f, 4.5f, 4.5f}),
-  };
-  const std::vector<DrawItem> roof = {box({-5.5f, 4, -10.5f}, {5.5f, 4.5f, 4.5f})};
+  const RenderFrame frame = roomUnderSlantedLight();
+  const std::vector<DrawItem> roof = {box(grey, {-5.5f, 4, -10.5f}, {5.5f, 4.5f, 4.5f})};
   // The same roof with a 2 x 2 hole, whose light falls on the floor in view.
   const std::vector<DrawItem> holed = {
-      box({-5.5f, 4, -10.5f}, {-4, 4.5f, 4.5f}), box({-2, 4, -10.5f}, {5.5f, 4.5f, 4.5f}),
-      box({-4, 4, -10.5f}, {-2, 4.5f, -2}), box({-4, 4, 0}, {-2, 4.5f, 4.5f})};
+      box(grey, {-5.5f, 4, -10.5f}, {-4, 4.5f, 4.5f}), box(grey, {-2, 4, -10.5f}, {5.5f, 4.5f, 4.5f}),
+      box(grey, {-4, 4, -10.5f}, {-2, 4.5f, -2}), box(grey, {-4, 4, 0}, {-2, 4.5f, 4.5f})};
   auto draw = [&](const std::vector<DrawItem>& ceiling, bool readback) {
     RenderFrame f = frame;
-    f.items = shell;
     f.items.insert(f.items.end(), ceiling.begin(), ceiling.end());
-    renderer.setShadowDepthReadback(readback);
-    // The map is read back on the frame it is drawn; the frame after uses it.
-    for (int i = 0; i < 2; ++i) {
-      renderer.render(f, kSize);
-      if (i == 0) window_->swap();
-    }
-    Image image = renderer.capture(kSize);
-    const int inShadow = renderer.lastStats().inShadow;
-    window_->swap();
-    return std::make_pair(image, inShadow);
-  };
-  auto differing = [](const Image& a, const Image& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.bytes().size(); ++i) n += a.bytes()[i] != b.bytes()[i];
-    return n;
+    return settled(f, readback);
   };
 
-  const auto [closedLookup, closedLookupDraws] = draw(roof, false);
-  const auto [closed, closedDraws] = draw(roof, true);
-  EXPECT_EQ(closedLookupDraws, 0) << "no one caster covers the floor";
-  EXPECT_EQ(closedDraws, 1) << "the floor, from the map; the walls' and roof's outsides are lit";
-  EXPECT_EQ(differing(closed, closedLookup), 0) << "every pixel as the lookup finds it";
+  const Shot closedLookup = draw(roof, false);
+  const Shot closed = draw(roof, true);
+  EXPECT_EQ(closedLookup.inShadow, 0) << "no one caster covers the floor";
+  // The floor from the map; the roof and the three walls in view by their faces in view, the
+  // west wall's and the roof's turned from the light, the east and far walls' dark in the map.
+  EXPECT_EQ(closed.inShadow, 5) << "all in view";
+  EXPECT_EQ(differing(closed.image, closedLookup.image), 0) << "every pixel as the lookup finds it";
 
-  const auto [openLookup, openLookupDraws] = draw(holed, false);
-  const auto [open, openDraws] = draw(holed, true);
-  EXPECT_EQ(openLookupDraws, 0);
-  EXPECT_EQ(openDraws, 0) << "light comes in through the hole: the floor keeps its lookup";
-  EXPECT_EQ(differing(open, openLookup), 0);
-  EXPECT_GT(differing(open, closed), 100) << "the patch of light is in view";
-  renderer.setShadowDepthReadback(true);
+  const Shot openLookup = draw(holed, false);
+  const Shot open = draw(holed, true);
+  EXPECT_EQ(openLookup.inShadow, 0);
+  // Light comes in through the hole: the floor keeps its lookup, and so do the east and far
+  // walls. The roof's four pieces and the west wall show only faces turned from the light.
+  EXPECT_EQ(open.inShadow, 5);
+  EXPECT_EQ(differing(open.image, openLookup.image), 0);
+  EXPECT_GT(differing(open.image, closed.image), 100) << "the patch of light is in view";
+  render->renderer().setShadowDepthReadback(true);
+}
+
+TEST_F(OffscreenRender, WallsWhoseFacesInViewTheLightCannotReachAreDrawnWithNoLookupAndLookTheSame) {
+  // The light comes in by the west wall, lighting its outer face; the east wall's inner face is
+  // turned to it, but only through the roof or the west wall. The walls rise to the roof's top,
+  // so that face's top lies in the lit plane of the roof: only the roof standing in front of it
+  // there hides it.
+  RenderFrame frame = roomUnderSlantedLight();
+  frame.items.push_back(box(grey, {-5.5f, 4, -10.5f}, {5.5f, 4.5f, 4.5f}));
+  const CameraView inside = frame.camera;  // (0, 1.6, -9), looking along +z at the far wall
+  CameraView outside = inside;             // west of the west wall, looking east at its outer face
+  outside.position = {-9, 1.6f, -3};
+  outside.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  // One renderer throughout, as in the game: answers kept from one view must not carry over.
+  auto draw = [&](const CameraView& camera, bool readback) {
+    RenderFrame f = frame;
+    f.camera = camera;
+    return settled(f, readback);
+  };
+
+  const Shot in = draw(inside, true);
+  const Shot out = draw(outside, true);
+  const Shot inAgain = draw(inside, true);
+  const Shot inLookup = draw(inside, false);
+  const Shot outLookup = draw(outside, false);
+  EXPECT_EQ(inLookup.inShadow, 0) << "no one caster covers any of it";
+  EXPECT_EQ(in.inShadow, in.drawn) << "inside the closed room nothing in view needs the lookup";
+  EXPECT_GE(in.drawn, 4) << "the floor, the east, west and far walls at least";
+  EXPECT_EQ(differing(in.image, inLookup.image), 0) << "every pixel as the lookup finds it";
+  EXPECT_EQ(inAgain.inShadow, in.inShadow);
+  EXPECT_EQ(differing(inAgain.image, in.image), 0);
+  // From outside, the west wall's lit face is in view: it keeps its lookup.
+  EXPECT_LT(out.inShadow, out.drawn);
+  EXPECT_EQ(differing(out.image, outLookup.image), 0) << "the lit face drawn lit";
+  const glm::vec3 outerFace(kWestLo.x, 2, -3), innerFace(kWestHi.x, 2, 0);
+  auto brightnessAt = [&](const Image& image, const CameraView& camera, glm::vec3 world) {
+    const glm::vec3 s = camera.worldToScreen(world);
+    return brightness(rgb(image.at(int(s.x), int(s.y))));
+  };
+  EXPECT_GT(brightnessAt(out.image, outside, outerFace), brightnessAt(in.image, inside, innerFace) + 0.3f)
+      << "the light on the outer face";
+  render->renderer().setShadowDepthReadback(true);
 }

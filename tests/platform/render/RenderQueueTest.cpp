@@ -34,6 +34,23 @@ struct RenderQueueTest : ::testing::Test {
   void add(PrimitiveShape mesh, const Material* m, glm::vec3 p, bool casts = true) {
     frame.items.push_back({mesh, m, at(p), casts});
   }
+  /// Builds the frame; the shadow answer of the first opaque batch of `m` (Lit if none).
+  ShadowLookup lookupOf(const Material* m, int mapSize) {
+    queue.build(frame, mapSize);
+    for (const RenderBatch& b : queue.opaque())
+      if (b.material == m) return b.shadow;
+    return ShadowLookup::Lit;
+  }
+  /// A read-back map for what the queue last built, every texel nearer the light than anything.
+  RestingDepth darkMap(int size) const {
+    RestingDepth map;
+    map.size = size;
+    map.depth.assign(size_t(size) * size_t(size), 0.0f);
+    map.lightMatrix = lightViewProjection(frame.light->direction, queue.sceneMin(), queue.sceneMax());
+    map.casters = queue.restingSignature();
+    map.generation = 1;
+    return map;
+  }
 };
 
 }  // namespace
@@ -589,20 +606,10 @@ TEST_F(RenderQueueTest, TheReadBackMapPutsInShadowWhatNoSingleCasterCoversWhileI
   frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, 5, 10}, {10, 0.5f, 10}), true});
   add(PrimitiveShape::Cube, &red, {0, 0, 10});
   constexpr int kSize = 64;
-  auto box = [&] {
-    queue.build(frame, kSize);
-    for (const RenderBatch& b : queue.opaque())
-      if (b.material == &red) return b.shadow;
-    return ShadowLookup::Lit;
-  };
+  auto box = [&] { return lookupOf(&red, kSize); };
   ASSERT_EQ(int(box()), int(ShadowLookup::Map));
   // A map as if a wall closed the side the light comes in by: every texel nearer than the box.
-  RestingDepth map;
-  map.size = kSize;
-  map.depth.assign(kSize * kSize, 0.0f);
-  map.lightMatrix = lightViewProjection(frame.light->direction, queue.sceneMin(), queue.sceneMax());
-  map.casters = queue.restingSignature();
-  map.generation = 1;
+  RestingDepth map = darkMap(kSize);
   queue.setRestingDepth(&map);
   EXPECT_EQ(int(box()), int(ShadowLookup::InShadow)) << "the kept answer is worked out again";
 
@@ -634,4 +641,168 @@ TEST_F(RenderQueueTest, TheReadBackMapPutsInShadowWhatNoSingleCasterCoversWhileI
   // A resting caster slid away no longer matches the map the renderer drew.
   frame.items[0].world = at({0.5f, 5, 10}, {10, 0.5f, 10});
   EXPECT_EQ(int(box()), int(ShadowLookup::Map)) << "the roof moved";
+}
+
+namespace {
+
+using Covers = std::vector<std::pair<glm::vec3, glm::vec3>>;
+
+float area(const FacePart& p) {
+  const glm::vec3 size = p.hi - p.lo;
+  return size[(p.axis + 1) % 3] * size[(p.axis + 2) % 3];
+}
+
+}  // namespace
+
+TEST(VisibleLitFaces, OnlyFacesTurnedToTheEyeAndTheLightLessWhatCoversHide) {
+  // The box [-1, 1]^3; its +x face spans y and z in [-1, 1]. Light comes from +x, a little from
+  // above, so +x and +y are the faces it can reach.
+  const glm::vec3 lo(-1), hi(1);
+  const glm::vec3 fromPlusX = glm::normalize(glm::vec3(1, 0.2f, 0));
+  const float keep = 0.1f, reach = 0.2f;
+  struct Case {
+    const char* what;
+    glm::vec3 eye;
+    Covers covers;
+    std::vector<int> faces;  // axis * 2 + (side > 0), of each part, in order
+    float area;              // of all parts together
+  };
+  const Case cases[] = {
+      {"eye inside every plane: nothing drawn", {0, 0, 0}, {}, {}, 0},
+      {"eye beyond +x: that face", {3, 0, 0}, {}, {1}, 4},
+      {"eye beyond +x and +y: both", {3, 3, 0}, {}, {1, 3}, 8},
+      {"eye on the +x plane: seen edge-on, counted", {1, 0, 0}, {}, {1}, 4},
+      {"eye beyond -x: turned from the light", {-3, 0, 0}, {}, {}, 0},
+      {"eye beyond -y and +z: -y turned from the light, +z edge-on to it and still asked", {0, -3, 3}, {}, {5}, 4},
+      {"a cover on the top half of +x: the lower half and a strip under it",
+       {3, 0, 0}, {{{0.5f, 0, -2}, {2, 2, 2}}}, {1}, 2 * (1 + keep)},
+      {"a cover past the whole face: nothing left", {3, 0, 0}, {{{0.5f, -2, -2}, {2, 2, 2}}}, {}, 0},
+      {"a cover in the middle: the ring round it",
+       {3, 0, 0}, {{{0.5f, -0.5f, -0.5f}, {2, 0.5f, 0.5f}}}, {1, 1, 1, 1}, 4 - (1 - 2 * keep) * (1 - 2 * keep)},
+      {"a cover standing on the face hides all of it", {3, 0, 0}, {{{1, -2, -2}, {2, 2, 2}}}, {}, 0},
+      {"a cover ending in the face's plane hides none of it", {3, 0, 0}, {{{0, -2, -2}, {1, 2, 2}}}, {1}, 4},
+      {"a cover behind the face's plane hides none of it", {3, 0, 0}, {{{-0.5f, -2, -2}, {0.5f, 2, 2}}}, {1}, 4},
+      {"a cover the eye is inside hides nothing", {3, 0, 0}, {{{0.5f, -2, -2}, {4, 2, 2}}}, {1}, 4},
+      {"a cover the near plane cuts hides nothing", {3, 0, 0}, {{{0.5f, -2, -2}, {2.9f, 2, 2}}}, {1}, 4},
+      {"a cover on -x, the face the eye cannot see, changes nothing",
+       {3, 0, 0}, {{{-2, -2, -2}, {-0.5f, 2, 2}}}, {1}, 4},
+  };
+  const Covers topHalf(32, {{0.5f, 0, -2}, {2, 2, 2}});
+  Covers tooMany = topHalf;
+  tooMany.push_back(topHalf[0]);
+  const Case more[] = {
+      {"32 covers are sorted through", {3, 0, 0}, topHalf, {1}, 2 * (1 + keep)},
+      {"past 32 the face is left whole", {3, 0, 0}, tooMany, {1}, 4},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
+    const std::vector<FacePart> parts = visibleLitFaces(lo, hi, c.eye, reach, fromPlusX, c.covers, keep);
+    std::vector<int> faces;
+    float total = 0;
+    for (const FacePart& p : parts) {
+      faces.push_back(p.axis * 2 + (p.side > 0));
+      total += area(p);
+      EXPECT_EQ(p.lo[p.axis], p.hi[p.axis]) << c.what << ": flat across its axis";
+      EXPECT_EQ(p.lo[p.axis], p.side > 0 ? hi[p.axis] : lo[p.axis]) << c.what << ": in the face's plane";
+    }
+    EXPECT_EQ(faces, c.faces) << c.what;
+    EXPECT_NEAR(total, c.area, 1e-5f) << c.what;
+  }
+  // The lower half is exact: the strip runs `keep` under the cover's edge, not past the face.
+  const auto half = visibleLitFaces(lo, hi, {3, 0, 0}, reach, fromPlusX, {{{0.5f, 0, -2}, {2, 2, 2}}}, keep);
+  ASSERT_EQ(half.size(), 1u);
+  EXPECT_EQ(half[0].lo, glm::vec3(1, -1, -1));
+  EXPECT_EQ(half[0].hi, glm::vec3(1, keep, 1));
+}
+
+TEST(FacesInRestingShadow, EachPieceIsLookedUpOffItsOwnFaceOnly) {
+  // flatMap: the light travels along +z, a texel is 1/8 of a unit. A square piece spanning texels
+  // 6..10 in x and y, in the plane z = 0.4 (stored depth 0.7), looked up 0.02 off it.
+  const float eps = kRestingDepthSlack;
+  auto square = [](int side) { return FacePart{{-0.25f, -0.25f, 0.4f}, {0.25f, 0.25f, 0.4f}, 2, side}; };
+  // A piece across x at x = 0.25 (texel 10), looked up 0.4 off it: texel 13 or texel 6.
+  auto across = [](int side) { return FacePart{{0.25f, -0.25f, 0.2f}, {0.25f, 0.25f, 0.4f}, 0, side}; };
+  struct Case {
+    const char* what;
+    float fill;
+    int litX;  // a lit texel in row 8 (-1: none)
+    FacePart part;
+    float offset;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"toward the light: the lookups are nearer by the offset", 0.7f - 0.01f + eps, -1, square(-1), 0.02f, false},
+      {"toward the light, below that", 0.7f - 0.01f - 2 * eps, -1, square(-1), 0.02f, true},
+      {"away from the light: the lookups are deeper", 0.7f - 2 * eps, -1, square(1), 0.02f, true},
+      {"a lit texel where the offset along +x takes the lookups", 0.3f, 13, across(1), 0.4f, false},
+      {"the same texel, from the face looking -x", 0.3f, 13, across(-1), 0.4f, true},
+      {"a lit texel where the offset along -x takes them", 0.3f, 6, across(-1), 0.4f, false},
+      {"the face's own texel, which no lookup comes from", 0.3f, 10, across(-1), 0.4f, true},
+  };
+  for (const Case& c : cases) {
+    RestingDepth map = flatMap(c.fill);
+    map.normalOffset = c.offset;
+    if (c.litX >= 0) map.depth[size_t(8 * map.size + c.litX)] = 1.0f;
+    EXPECT_EQ(facesInRestingShadow(&map, {c.part}), c.expected) << c.what;
+  }
+  RestingDepth dark = flatMap(0.0f);
+  dark.normalOffset = 0.02f;
+  EXPECT_TRUE(facesInRestingShadow(&dark, {square(-1), across(1)}));
+  EXPECT_TRUE(facesInRestingShadow(nullptr, {})) << "nothing to look up";
+  EXPECT_FALSE(facesInRestingShadow(nullptr, {square(-1)})) << "no map";
+  RestingDepth perspective = dark;
+  perspective.lightMatrix[2][3] = -1.0f;
+  EXPECT_FALSE(facesInRestingShadow(&perspective, {square(-1)})) << "not an orthographic light";
+  RestingDepth cut = dark;
+  cut.depth.resize(10);
+  EXPECT_FALSE(facesInRestingShadow(&cut, {square(-1)})) << "fewer texels than the size says";
+}
+
+TEST_F(RenderQueueTest, AnAnswerFromTheFacesHoldsWhileTheCoversItLeftOutStand) {
+  // Light straight down on a floor slab. A block standing on it (casting no shadow, so the map
+  // holds whatever it does) hides the one lit patch of the map from the eye above; a small caster
+  // above the floor keeps the floor off the bounds-only answers.
+  frame.light->direction = {0, -1, 0};
+  frame.camera.position = {0, 5, -8};
+  frame.items.push_back({PrimitiveShape::Cube, &blue, at({0, -0.5f, 0}, {20, 1, 20}), true});
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({-6, 3, 0}), true});
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({0, 1, 0}, {4, 2, 4}), false});
+  // Two markers widen the scene, so that the floor's edges lie inside the map.
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({-12, -0.5f, -12}), false});
+  frame.items.push_back({PrimitiveShape::Cube, &red, at({12, -0.5f, 12}), false});
+  constexpr int kSize = 256;
+  auto floor = [&] { return lookupOf(&blue, kSize); };
+  ASSERT_EQ(int(floor()), int(ShadowLookup::Map));
+  RestingDepth map = darkMap(kSize);
+  // The floor's top lit over x, z in [-1, 1], under the block.
+  glm::vec2 lo(kSize), hi(0.0f);
+  for (glm::vec3 p : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, 1), glm::vec3(-1, 0, 1), glm::vec3(1, 0, -1)}) {
+    const glm::vec2 q = (glm::vec2(map.lightMatrix * glm::vec4(p, 1)) * 0.5f + 0.5f) * float(kSize);
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  for (int y = int(lo.y); y <= int(hi.y); ++y)
+    for (int x = int(lo.x); x <= int(hi.x); ++x) map.depth[size_t(y * kSize + x)] = 1.0f;
+  queue.setRestingDepth(&map);
+  ASSERT_EQ(int(floor()), int(ShadowLookup::InShadow)) << "the lit patch is under the block";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  DrawItem& block = frame.items[2];
+  const Change changes[] = {
+      {"the block slid aside", [&] { block.world = at({5, 1, 0}, {4, 2, 4}); },
+       [&] { block.world = at({0, 1, 0}, {4, 2, 4}); }},
+      {"the block became see-through", [&] { block.material = &glass; }, [&] { block.material = &red; }},
+      {"the eye inside the block", [&] { frame.camera.position = {0, 1, -1}; },
+       [&] { frame.camera.position = {0, 5, -8}; }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(int(floor()), int(ShadowLookup::Map)) << c.what;
+    c.undo();
+    EXPECT_EQ(int(floor()), int(ShadowLookup::InShadow)) << c.what << ", then back";
+  }
 }
