@@ -12,6 +12,8 @@ from scenelib import Asset, Listener, Obj
 REFERENCE = (1920, 1080)
 WHITE = (1, 1, 1, 1)
 PANEL = (0.08, 0.09, 0.12, 0.92)
+# Opaque: the room is not drawn behind it.
+CARD = PANEL[:3] + (1,)
 BUTTON = (0.22, 0.25, 0.32, 0.95)
 ACCENT = (0.95, 0.55, 0.15, 1)
 CLEAR = (0, 0, 0, 0)
@@ -270,7 +272,7 @@ def build(scene, place, level=True):
 
     # The controls card: open at the first start, closed by its button. Esc still opens the
     # settings (drawn over the card), as the shortcut list says.
-    card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 650), PANEL, pivot=CENTRE, corner=30, active=False,
+    card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 650), CARD, pivot=CENTRE, corner=30, active=False,
                  taps=False)
     label(card, "Title", "Controls", 56, "top", anchor=(0.5, 1), position=(0, -30), box=(1000, 80))
     top = -120

@@ -86,6 +86,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   UiSystem& ui = engine.addSystem<UiSystem>(UiOptions{.draw = options.window != nullptr});
   ui.setScreenSize(input.screenSize());
   ui.pointerSource = [&input] { return pointerSamples(input); };
+  if (auto* render = engine.system<RenderSystem>())
+    render->hiddenPixels = [&ui](Engine& e, glm::ivec2 framebuffer) { return ui.opaqueCover(e, framebuffer); };
   ui.projection.worldToScreen = [](const Object& cameraObject, Vec3 world) {
     auto camera = cameraObject.getComponent<Camera>();
     return camera ? Vec2(camera->worldToScreenPoint(world)) : Vec2(world);

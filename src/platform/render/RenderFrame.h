@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -47,6 +48,13 @@ struct DrawItem {
   uint64_t id = 0;
 };
 
+/// Whole framebuffer pixels, origin bottom-left: min inclusive, max exclusive.
+struct PixelRect {
+  glm::ivec2 min{0}, max{0};
+  bool empty() const { return !(min.x < max.x && min.y < max.y); }
+  long long area() const { return empty() ? 0 : (long long)(max.x - min.x) * (max.y - min.y); }
+};
+
 /// Everything the renderer needs for one frame; built fresh by the caller each frame.
 struct RenderFrame {
   CameraView camera;
@@ -55,6 +63,9 @@ struct RenderFrame {
   FogSettings fog;
   std::optional<DirectionalLight> light;
   std::vector<DrawItem> items;
+  /// Pixels that something drawn after the scene (the screen UI) covers wholly and opaquely; the
+  /// scene need not be drawn there.
+  std::vector<PixelRect> hidden;
 };
 
 }  // namespace platform

@@ -75,6 +75,8 @@ void RenderSystem::render(Engine& engine) {
     logLine("render: no active camera; the picture stays empty");
     warnedNoCamera_ = true;
   }
+  frame_.hidden.clear();
+  if (hiddenPixels) frame_.hidden = hiddenPixels(engine, size);
   renderer_->render(frame_, size);
 }
 

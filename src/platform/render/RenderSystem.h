@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class RenderSystem : public System {
   void requestScreenshot(std::filesystem::path file);
   /// The picture as drawn so far this frame (call between the render stage and the swap).
   Image capture() const;
+  /// Framebuffer pixels that what draws after the scene will cover opaquely this frame, asked at
+  /// each render stage with the framebuffer's size; the scene is not drawn there.
+  std::function<std::vector<PixelRect>(Engine&, glm::ivec2 framebufferPixels)> hiddenPixels;
   const std::string& lastScreenshotError() const { return screenshotError_; }
 
   /// What the last render stage handed to the renderer (for tests and the automation console).

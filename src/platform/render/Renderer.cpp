@@ -5,9 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
@@ -54,7 +56,58 @@ class ScaledTarget {
   GlObject color_, depth_, framebuffer_;
 };
 
+/// The pixels the instances of a batch can reach on a framebuffer of `size`: the corners of their
+/// bounds projected, rounded out by a pixel; all of it when one lies behind the camera.
+PixelRect screenBounds(const RenderBatch& b, const std::vector<InstanceRecord>& instances, const glm::mat4& viewProjection,
+                       glm::ivec2 size) {
+  const PixelRect all{glm::ivec2(0), size};
+  const MeshBounds& local = RenderQueue::bounds(b.mesh);
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+    const glm::mat4 clip = viewProjection * glm::make_mat4(instances[i].world);
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec4 p = clip * glm::vec4(corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                                           corner & 4 ? local.max.z : local.min.z, 1.0f);
+      if (!(p.w > 1e-4f)) return all;
+      const glm::vec2 ndc = glm::vec2(p) / p.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+  }
+  const glm::vec2 half = glm::vec2(size) * 0.5f;
+  const glm::vec2 from = glm::floor((lo + 1.0f) * half) - 1.0f, to = glm::ceil((hi + 1.0f) * half) + 1.0f;
+  if (!(glm::all(glm::greaterThan(from, glm::vec2(-1e6f))) && glm::all(glm::lessThan(to, glm::vec2(1e6f))))) return all;
+  return {glm::max(glm::ivec2(from), all.min), glm::min(glm::ivec2(to), all.max)};
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 }  // namespace
+
+PixelRect Renderer::hiddenArea(const std::vector<PixelRect>& hidden, glm::ivec2 framebufferPixels, float scale) {
+  // Drawn smaller, a scene pixel is blown up over several window pixels, some of them uncovered.
+  if (!(scale >= 1.0f)) return {};
+  PixelRect best;
+  for (const PixelRect& h : hidden) {
+    const PixelRect on{glm::max(h.min, glm::ivec2(0)), glm::min(h.max, framebufferPixels)};
+    if (on.area() > best.area()) best = on;
+  }
+  const long long screen = (long long)framebufferPixels.x * framebufferPixels.y;
+  return best.area() * kMinHiddenShare >= screen && !best.empty() ? best : PixelRect{};
+}
+
+std::vector<PixelRect> Renderer::bandsAround(const PixelRect& hidden, glm::ivec2 framebufferPixels) {
+  const glm::ivec2 fb = framebufferPixels;
+  const PixelRect h = hidden;
+  std::vector<PixelRect> bands{{{0, 0}, {fb.x, h.min.y}},
+                               {{0, h.max.y}, fb},
+                               {{0, h.min.y}, {h.min.x, h.max.y}},
+                               {{h.max.x, h.min.y}, {fb.x, h.max.y}}};
+  std::erase_if(bands, [](const PixelRect& b) { return b.empty(); });
+  return bands;
+}
 
 struct Renderer::Impl {
   float scale = 1.0f;
@@ -76,6 +129,8 @@ struct Renderer::Impl {
   RestingDepth restingDepth;
   bool depthReadable = false, depthReadback = true;
   unsigned long long frameNumber = 0;
+  std::vector<PixelRect> reach;  // by batch, while drawing in bands
+  std::vector<bool> drawn;
 
   Impl() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -144,53 +199,78 @@ struct Renderer::Impl {
     return *frameMap;
   }
 
+  /// Draws the batches, or with `bands` only inside them: each band scissored, each batch only in
+  /// the bands its bounds reach, in the same order.
   void drawBatches(const std::vector<RenderBatch>& batches, const RenderFrame& frame,
-                   bool shadows, const glm::mat4& lightMatrix, float normalOffset) {
-    for (const RenderBatch& b : batches) {
-      const Material& m = *b.material;
-      ShaderVariant v;
-      v.shadows = shadows && b.shadow == ShadowLookup::Map;
-      v.inShadow = shadows && b.shadow == ShadowLookup::InShadow;
-      v.fog = frame.fog.enabled;
-      v.fogMode = frame.fog.mode;
-      v.fogPerVertex = b.fogPerVertex;
-      v.checker = m.texture == MaterialTexture::Checker;
-      v.flatFaces = flatFaces[size_t(b.mesh)];
-      GlProgram& p = program(v);
-      p.use();
-      if (p.frameStamp != frameNumber) {
-        p.frameStamp = frameNumber;
-        p.set("uViewProjection", frame.camera.viewProjection());
-        const bool lit = frame.light.has_value();
-        const glm::vec3 dir = lit && glm::length(frame.light->direction) > 0
-                                  ? glm::normalize(frame.light->direction)
-                                  : glm::vec3(0, -1, 0);
-        p.set("uToLight", -dir);
-        p.set("uLightColor", lit ? frame.light->color * frame.light->intensity : glm::vec3(0));
-        p.set("uAmbient", frame.ambient);
-        p.set("uFogColor", frame.fog.color);
-        p.set("uFogParams", glm::vec3(frame.fog.density, frame.fog.startDistance,
-                                      frame.fog.endDistance));
-        if (shadows) {
-          p.set("uLightViewProjection", lightMatrix);
-          p.set("uShadowNormalOffset", normalOffset);
-          p.set("uShadowMap", 0);
-        }
-      }
-      p.set("uColor", m.color);
-      p.set("uEmission", m.emission);
-      if (v.checker) {
-        p.set("uCheckerColor", m.checkerColor);
-        p.set("uCheckerTiles", m.checkerTiles);
-      }
-      const GpuMesh& mesh = meshes[size_t(b.mesh)];
-      mesh.bind(instanceBuffer.id(), b.firstInstance);
-      mesh.draw(b.instanceCount);
-      ++stats.drawCalls;
-      stats.instances += int(b.instanceCount);
-      if (v.fogAtVertices()) ++stats.fogPerVertex;
-      if (v.inShadow) ++stats.inShadow;
+                   bool shadows, const glm::mat4& lightMatrix, float normalOffset,
+                   const std::vector<PixelRect>& bands, glm::ivec2 framebufferPixels) {
+    if (bands.empty()) {
+      for (const RenderBatch& b : batches) drawBatch(b, frame, shadows, lightMatrix, normalOffset, true);
+      return;
     }
+    reach.clear();
+    drawn.assign(batches.size(), false);
+    for (const RenderBatch& b : batches)
+      reach.push_back(screenBounds(b, queue.instances(), frame.camera.viewProjection(), framebufferPixels));
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& band : bands) {
+      glScissor(band.min.x, band.min.y, band.max.x - band.min.x, band.max.y - band.min.y);
+      for (size_t i = 0; i < batches.size(); ++i)
+        if (overlaps(reach[i], band)) {
+          drawBatch(batches[i], frame, shadows, lightMatrix, normalOffset, !drawn[i]);
+          drawn[i] = true;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  /// One batch; `tally` counts it in the stats (a batch drawn in several bands counts once).
+  void drawBatch(const RenderBatch& b, const RenderFrame& frame, bool shadows, const glm::mat4& lightMatrix,
+                 float normalOffset, bool tally) {
+    const Material& m = *b.material;
+    ShaderVariant v;
+    v.shadows = shadows && b.shadow == ShadowLookup::Map;
+    v.inShadow = shadows && b.shadow == ShadowLookup::InShadow;
+    v.fog = frame.fog.enabled;
+    v.fogMode = frame.fog.mode;
+    v.fogPerVertex = b.fogPerVertex;
+    v.checker = m.texture == MaterialTexture::Checker;
+    v.flatFaces = flatFaces[size_t(b.mesh)];
+    GlProgram& p = program(v);
+    p.use();
+    if (p.frameStamp != frameNumber) {
+      p.frameStamp = frameNumber;
+      p.set("uViewProjection", frame.camera.viewProjection());
+      const bool lit = frame.light.has_value();
+      const glm::vec3 dir = lit && glm::length(frame.light->direction) > 0
+                                ? glm::normalize(frame.light->direction)
+                                : glm::vec3(0, -1, 0);
+      p.set("uToLight", -dir);
+      p.set("uLightColor", lit ? frame.light->color * frame.light->intensity : glm::vec3(0));
+      p.set("uAmbient", frame.ambient);
+      p.set("uFogColor", frame.fog.color);
+      p.set("uFogParams", glm::vec3(frame.fog.density, frame.fog.startDistance,
+                                    frame.fog.endDistance));
+      if (shadows) {
+        p.set("uLightViewProjection", lightMatrix);
+        p.set("uShadowNormalOffset", normalOffset);
+        p.set("uShadowMap", 0);
+      }
+    }
+    p.set("uColor", m.color);
+    p.set("uEmission", m.emission);
+    if (v.checker) {
+      p.set("uCheckerColor", m.checkerColor);
+      p.set("uCheckerTiles", m.checkerTiles);
+    }
+    const GpuMesh& mesh = meshes[size_t(b.mesh)];
+    mesh.bind(instanceBuffer.id(), b.firstInstance);
+    mesh.draw(b.instanceCount);
+    ++stats.drawCalls;
+    if (!tally) return;
+    stats.instances += int(b.instanceCount);
+    if (v.fogAtVertices()) ++stats.fogPerVertex;
+    if (v.inShadow) ++stats.inShadow;
   }
 };
 
@@ -273,12 +353,18 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 framebufferPixels) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
   }
-  r.drawBatches(r.queue.opaque(), frame, shadows, lightMatrix, normalOffset);
+  // Where the screen UI covers the picture opaquely the scene is not drawn at all: the batches go
+  // in bands round it, which costs a few more draws and saves shading every pixel under it.
+  const PixelRect hidden = scenePixels == framebufferPixels ? hiddenArea(frame.hidden, framebufferPixels, r.scale)
+                                                            : PixelRect{};
+  const std::vector<PixelRect> bands = hidden.empty() ? std::vector<PixelRect>{} : bandsAround(hidden, framebufferPixels);
+  r.stats.hiddenPixels = hidden.area();
+  r.drawBatches(r.queue.opaque(), frame, shadows, lightMatrix, normalOffset, bands, framebufferPixels);
   if (!r.queue.transparent().empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    r.drawBatches(r.queue.transparent(), frame, shadows, lightMatrix, normalOffset);
+    r.drawBatches(r.queue.transparent(), frame, shadows, lightMatrix, normalOffset, bands, framebufferPixels);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

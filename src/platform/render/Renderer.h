@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -19,6 +20,7 @@ struct RenderStats {
   bool shadowPass = false;
   int fogPerVertex = 0;  ///< colour-pass draws that blended their fog per vertex
   int inShadow = 0;      ///< colour-pass draws the light cannot reach, drawn with no shadow lookup
+  long long hiddenPixels = 0;  ///< pixels the scene was not drawn in, under the screen UI
 };
 
 /// Draws a RenderFrame into the default framebuffer with OpenGL 3.3: instanced batches, frustum
@@ -57,6 +59,16 @@ class Renderer {
   /// anything else is clamped, a non-number is 1) and scales the picture up to fill it.
   void setRenderScale(float scale);
   float renderScale() const;
+
+  /// Of the frame's hidden pixels (RenderFrame::hidden), the rectangle the scene is left out of on
+  /// a framebuffer of this size: the largest, clipped to it; none below full render scale or when
+  /// it is less than 1 / kMinHiddenShare of the framebuffer.
+  static PixelRect hiddenArea(const std::vector<PixelRect>& hidden, glm::ivec2 framebufferPixels, float scale);
+  /// Smaller hidden areas are drawn over: the scene drawn in bands round them costs more draws
+  /// than the pixels saved (on a software rasteriser, bands round an 80-pixel button cost 0.3 ms).
+  static constexpr long long kMinHiddenShare = 8;
+  /// The framebuffer less `hidden`, in at most four rectangles.
+  static std::vector<PixelRect> bandsAround(const PixelRect& hidden, glm::ivec2 framebufferPixels);
 
   /// Blocks until GL has finished every command (for timing).
   void finish();

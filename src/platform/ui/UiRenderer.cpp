@@ -196,6 +196,25 @@ float UiRenderer::solidInset(Vec2 half, float radius, float outline) {
   return std::max(margin, r - (r - margin) / std::sqrt(2.0f));
 }
 
+PixelRect UiRenderer::opaquePixels(UiRect box, Color color, float radius, float outline) {
+  // Blending leaves the colour exactly only at an alpha of 255 once quantised.
+  if (channel(color.w) != 255 || outline > 0 || radius < 0) return {};
+  const Vec2 half = box.size() * 0.5f;
+  const float inset = solidInset(half, radius, 0);
+  if (!(inset < half.x && inset < half.y)) return {};
+  const Vec2 lo = glm::ceil(box.min + Vec2(inset)), hi = glm::floor(box.max - Vec2(inset));
+  // Whole pixels that fit an int; a box out of all measure (or not a number) covers nothing.
+  auto fits = [](float v) { return std::abs(v) <= float(1 << 24); };
+  if (!(fits(lo.x) && fits(lo.y) && fits(hi.x) && fits(hi.y))) return {};
+  return {glm::ivec2(lo), glm::ivec2(hi)};
+}
+
+PixelRect UiRenderer::opaquePixels(const UiDrawItem& item) {
+  auto* image = dynamic_cast<const UiImage*>(item.graphic);
+  if (!image) return {};
+  return opaquePixels(item.screenRect, item.color, image->cornerRadius * item.scale, image->outlineWidth * item.scale);
+}
+
 UiRenderer::UiRenderer(glm::ivec2 keptLabels) : cache_(keptLabels) {
   try {
     for (size_t k = 0; k < std::size(programs_); ++k) programs_[k] = link(kKindDefine[k]);
@@ -355,7 +374,7 @@ void UiRenderer::rect(UiRect box, Color color, float radius, float outline) {
   piece(Kind::Shape, {{box.min.x, inner.max.y}, box.max});
   piece(Kind::Shape, {{box.min.x, inner.min.y}, {inner.min.x, inner.max.y}});
   piece(Kind::Shape, {{inner.max.x, inner.min.y}, {box.max.x, inner.max.y}});
-  if (outline <= 0) piece(Kind::Solid, inner);
+  if (outline <= 0) piece(channel(color.w) == 255 ? Kind::Opaque : Kind::Solid, inner);
 }
 
 void UiRenderer::label(const TextLayout& layout, Color color) {
@@ -487,8 +506,12 @@ void UiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const F
 
 void UiRenderer::drawRuns(const Batch& batch, size_t firstVertex) {
   for (const Run& run : batch.runs) {
-    glUseProgram(programs_[size_t(run.kind)]);
+    const bool opaque = run.kind == Kind::Opaque;
+    glUseProgram(programs_[size_t(run.kind == Kind::Opaque ? Kind::Solid : run.kind)]);
+    // Full alpha over anything is the colour itself: no need to read what lies under it.
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, GLint(firstVertex + run.first), GLsizei(run.count));
+    if (opaque) glEnable(GL_BLEND);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object/Math.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/ui/LabelCache.h"
 #include "platform/ui/UiRect.h"
 
@@ -38,6 +39,11 @@ class UiRenderer {
   /// How far in from every side of a shape with half size `half` the distance test is sure to
   /// give full cover (no outline) or none (inside an outline of that width), in pixels.
   static float solidInset(Vec2 half, float radius, float outline);
+  /// The whole pixels of a box drawn by rect() that end up exactly its colour whatever lay under
+  /// them: the plain middle of an opaque fill. Empty when there are none.
+  static PixelRect opaquePixels(UiRect box, Color color, float radius, float outline);
+  /// The same for a draw item: only images cover anything.
+  static PixelRect opaquePixels(const UiDrawItem& item);
 
   /// Labels kept in the coverage texture.
   size_t keptLabels() const { return cache_.kept(); }
@@ -45,7 +51,8 @@ class UiRenderer {
   size_t screenRuns() const { return screen_.runs.size(); }
 
  private:
-  enum class Kind { Solid, Shape, Glyph, Kept };
+  /// Opaque: plain fill of full alpha, drawn with the plain-fill program and no blending.
+  enum class Kind { Solid, Shape, Glyph, Kept, Opaque };
   struct Run {
     Kind kind;
     size_t first, count;

@@ -41,6 +41,9 @@ struct UiSystem::Impl {
   bool rendererFailed = false;
   /// Kept across frames: registered types never change their kind.
   UiTypeChecks types;
+  /// This frame's draw list when it was made before the render stage, and the frame it is for.
+  std::vector<UiDrawItem> listed;
+  long long listedFrame = -1;
 };
 
 UiSystem::UiSystem(UiOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
@@ -194,20 +197,43 @@ const Font* UiSystem::font() {
 }
 
 void UiSystem::render(Engine& engine) {
-  // Camera canvases follow their cameras, which moved since the pointer stage.
-  syncCanvases(engine);
-  if (!impl_->options.draw || impl_->rendererFailed) return;
-  std::vector<UiDrawItem> items = drawList(engine);
-  if (!impl_->renderer) {
-    try {
-      impl_->renderer = std::make_unique<UiRenderer>();
-    } catch (const std::exception& e) {
-      impl_->rendererFailed = true;
-      logLine(std::string("the screen UI is not drawn: ") + e.what());
-      return;
-    }
+  std::vector<UiDrawItem> items;
+  if (impl_->listedFrame == engine.time().frameCount()) {
+    items = std::move(impl_->listed);
+  } else {
+    // Camera canvases follow their cameras, which moved since the pointer stage.
+    syncCanvases(engine);
+    if (impl_->options.draw && !impl_->rendererFailed) items = drawList(engine);
   }
+  impl_->listed.clear();
+  impl_->listedFrame = -1;
+  if (!rendererReady()) return;
   impl_->renderer->draw(items, Vec2(impl_->screen), font());
+}
+
+bool UiSystem::rendererReady() {
+  if (!impl_->options.draw || impl_->rendererFailed) return false;
+  if (impl_->renderer) return true;
+  try {
+    impl_->renderer = std::make_unique<UiRenderer>();
+  } catch (const std::exception& e) {
+    impl_->rendererFailed = true;
+    logLine(std::string("the screen UI is not drawn: ") + e.what());
+  }
+  return impl_->renderer != nullptr;
+}
+
+std::vector<PixelRect> UiSystem::opaqueCover(Engine& engine, glm::ivec2 framebufferPixels) {
+  // Nothing covers the scene when the UI will not be drawn, nor when its pixels are not the
+  // framebuffer's.
+  if (framebufferPixels != impl_->screen || !rendererReady()) return {};
+  syncCanvases(engine);
+  impl_->listed = drawList(engine);
+  impl_->listedFrame = engine.time().frameCount();
+  std::vector<PixelRect> cover;
+  for (const UiDrawItem& item : impl_->listed)
+    if (const PixelRect r = UiRenderer::opaquePixels(item); !r.empty()) cover.push_back(r);
+  return cover;
 }
 
 void UiSystem::releaseGraphics() { impl_->renderer.reset(); }

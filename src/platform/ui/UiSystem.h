@@ -8,6 +8,7 @@
 
 #include "platform/object/Math.h"
 #include "platform/object/Ref.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/scene/System.h"
 #include "platform/ui/PointerSample.h"
 #include "platform/ui/UiRect.h"
@@ -84,6 +85,10 @@ class UiSystem : public System {
   void syncCanvases(Engine& engine);
   /// Lays out every canvas and lists what it draws, bottom first.
   std::vector<UiDrawItem> drawList(Engine& engine);
+  /// The pixels of a framebuffer of `framebufferPixels` that this frame's UI will cover opaquely
+  /// (the plain middle of opaque panels); none when it is not the UI's screen size or the UI is not
+  /// drawn. Lists the UI now, for the scene's render hook: this frame's render stage draws the same list.
+  std::vector<PixelRect> opaqueCover(Engine& engine, glm::ivec2 framebufferPixels);
   /// The topmost element catching taps under a screen point, or null.
   ObjectRef elementAt(Engine& engine, Vec2 screenPixels);
   /// The label font, loaded on first use; null (with one log line) when it cannot be read.
@@ -95,6 +100,9 @@ class UiSystem : public System {
   void releaseGraphics();
 
  private:
+  /// Makes the GL renderer on first use; false when the UI is not drawn.
+  bool rendererReady();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

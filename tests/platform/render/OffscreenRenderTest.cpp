@@ -14,6 +14,8 @@
 
 #include "support/OffscreenWindow.h"
 #include "support/TempFolder.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -21,6 +23,7 @@
 #include "platform/camera/CameraRigSystem.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/render/DemoRoom.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -467,4 +470,58 @@ TEST_F(OffscreenRender, WallsWhoseFacesInViewTheLightCannotReachAreDrawnWithNoLo
   EXPECT_GT(brightnessAt(out.image, outside, outerFace), brightnessAt(in.image, inside, innerFace) + 0.3f)
       << "the light on the outer face";
   render->renderer().setShadowDepthReadback(true);
+}
+
+// Where an opaque panel of the screen UI hides the scene, the scene is left out: the picture must
+// be the one drawn in full, with fewer of the scene's fragments drawn.
+TEST_F(OffscreenRender, UnderAnOpaquePanelTheSceneIsLeftOutAndThePictureStaysTheSame) {
+  RenderSettings::of(engine).fog = true;
+  engine.frame(1.0 / 60.0, 0);
+  Renderer& renderer = render->renderer();
+  RenderFrame frame = render->lastFrame();
+  // A see-through pane across the panel's edge: the see-through pass is cut as well.
+  const Material glass("Glass", {0.6f, 0.8f, 1.0f, 0.5f});
+  frame.items.push_back({PrimitiveShape::Cube, &glass,
+                         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 1.2f, -4.0f)), glm::vec3(3, 1.5f, 0.2f)),
+                         false, 0});
+  UiImage panel;
+  panel.cornerRadius = 14;
+  UiDrawItem item;
+  item.graphic = &panel;
+  item.screenRect = {{60.4f, 30.6f}, {250.3f, 140.2f}};
+  item.color = Color(0.08f, 0.09f, 0.12f, 1);
+  UiRenderer ui;
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  auto draw = [&](std::vector<PixelRect> hidden) {
+    frame.hidden = std::move(hidden);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    renderer.render(frame, kSize);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    ui.draw({item}, Vec2(kSize), nullptr);
+    Image image = renderer.capture(kSize);
+    window_->swap();
+    return std::make_pair(image, (long long)samples);
+  };
+  auto differing = [](const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.bytes().size(); i += 4)
+      n += !std::equal(a.bytes().begin() + i, a.bytes().begin() + i + 4, b.bytes().begin() + i);
+    return n;
+  };
+  const PixelRect cover = UiRenderer::opaquePixels(item);
+  ASSERT_FALSE(Renderer::hiddenArea({cover}, kSize, 1).empty());
+  const auto [full, allSamples] = draw({});
+  EXPECT_EQ(renderer.lastStats().hiddenPixels, 0);
+  const auto [cut, cutSamples] = draw({cover});
+  EXPECT_EQ(renderer.lastStats().hiddenPixels, cover.area());
+  EXPECT_EQ(differing(full, cut), 0);
+  EXPECT_LE(cutSamples + cover.area(), allSamples) << "every pixel under the panel was drawn at least once before";
+  // The panel's whole box reaches into its rounded corners and antialiased edge, where the scene
+  // shows: left out there, the picture changes.
+  const PixelRect box{glm::ivec2(glm::floor(item.screenRect.min)), glm::ivec2(glm::ceil(item.screenRect.max))};
+  EXPECT_GT(differing(full, draw({box}).first), 0);
+  glDeleteQueries(1, &query);
 }

@@ -1,5 +1,6 @@
 doors_test(render_tests
   platform/render/FrameBenchTest.cpp
+  platform/render/HiddenAreaTest.cpp
   platform/render/PrimitiveMeshTest.cpp
   platform/render/RenderComponentTest.cpp
   platform/render/RenderQueueTest.cpp

@@ -328,11 +328,12 @@ TEST(UiRender, ItemsDrawnTogetherByProgramKeepTheirOrderWhereTheyOverlap) {
     i.color = color;
     return i;
   };
-  // A chain of see-through items each over the one before, and one apart from all.
+  // A chain of items each over the one before (one of them opaque), and one apart from all.
   const UiDrawItem apart = item(square, {{250, 10}, {300, 60}}, Color(1, 1, 0, 0.5f));
   const std::vector<UiDrawItem> chain = {
       item(square, {{10, 10}, {60, 60}}, Color(1, 0, 0, 0.5f)),
       item(rounded, {{40.5f, 40}, {100, 100.5f}}, Color(0, 1, 0, 0.5f)),
+      item(rounded, {{70, 50.5f}, {120.5f, 110}}, Color(0.9f, 0.3f, 0.1f, 1)),
       item(square, {{80, 80}, {130, 130}}, Color(0, 0, 1, 0.5f)),
       item(label, {{90, 90}, {310, 140}}, Color(1, 1, 1, 0.8f)),
       item(square, {{95, 95}, {200, 125}}, Color(0.2f, 0.9f, 0.6f, 0.5f)),
@@ -353,4 +354,70 @@ TEST(UiRender, ItemsDrawnTogetherByProgramKeepTheirOrderWhereTheyOverlap) {
 
   drawOver(renderer, chain, *font, w, h);
   EXPECT_EQ(renderer.screenRuns(), runs) << "the item apart from the others adds no draw call";
+}
+
+// The scene is left out under the pixels opaquePixels names, so they must come out exactly the
+// panel's colour whatever lies under them, and still be most of the panel.
+TEST(UiRender, OpaquePixelsOfAPanelAreItsColourOverAnyBackground) {
+  const int w = 160, h = 120;
+  OffscreenGl gl(w, h);
+  if (!gl.ok()) DOORS_WITHOUT_GL("no offscreen GL here: " << gl.error());
+  struct Case {
+    const char* what;
+    UiRect box;
+    float radius, outline, alpha;
+    float leastShare;  ///< of the pixels that are the colour over both backgrounds; 0: none named
+  };
+  const Case cases[] = {
+      {"square corners, edges between pixels", {{10.3f, 12.6f}, {140.7f, 101.2f}}, 0, 0, 1, 0.9f},
+      {"rounded box", {{8, 10}, {150, 110}}, 20, 0, 1, 0.75f},
+      {"rounded box, edges a little past pixel centres", {{10.6f, 12.7f}, {140.4f, 101.3f}}, 10, 0, 1, 0.85f},
+      {"circle", {{20.25f, 0.25f}, {139.75f, 119.75f}}, 60, 0, 1, 0.55f},
+      {"partly off the screen", {{-40.5f, 30.2f}, {100.5f, 160.7f}}, 16, 0, 1, 0.8f},
+      {"alpha a hair below one, still 255", {{8, 10}, {150, 110}}, 20, 0, 0.999f, 0.75f},
+      {"see-through", {{8, 10}, {150, 110}}, 20, 0, 0.92f, 0},
+      {"outline", {{8, 10}, {150, 110}}, 20, 6, 1, 0},
+      {"too small for a plain middle", {{70, 50}, {72.5f, 53}}, 1, 0, 1, 0},
+  };
+  UiRenderer renderer;
+  const Color colour(0.2f, 0.6f, 0.4f, 1);
+  const glm::u8vec4 want(51, 153, 102, 255);
+  auto drawOn = [&](const UiDrawItem& item, float background) {
+    glViewport(0, 0, w, h);
+    glClearColor(background, background, background, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.draw({item}, Vec2(w, h), nullptr);
+    std::vector<glm::u8vec4> pixels(size_t(w) * size_t(h));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    UiImage image;
+    image.cornerRadius = c.radius;
+    image.outlineWidth = c.outline;
+    UiDrawItem item;
+    item.graphic = &image;
+    item.screenRect = c.box;
+    item.color = Color(colour.x, colour.y, colour.z, c.alpha);
+    const PixelRect named = UiRenderer::opaquePixels(item);
+    const auto black = drawOn(item, 0), white = drawOn(item, 1);
+    int exact = 0, wrong = 0;
+    std::string first;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        const bool same = black[i] == want && white[i] == want;
+        exact += same;
+        const bool inNamed = x >= named.min.x && x < named.max.x && y >= named.min.y && y < named.max.y;
+        if (inNamed && !same && wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    EXPECT_EQ(wrong, 0) << c.what << ": first " << first << " shows what lies under it";
+    if (c.leastShare > 0) {
+      // Only the part on the screen was counted.
+      const PixelRect on{glm::max(named.min, glm::ivec2(0)), glm::min(named.max, glm::ivec2(w, h))};
+      EXPECT_GE(double(on.area()), c.leastShare * exact) << c.what << ": " << on.area() << " of " << exact;
+    } else {
+      EXPECT_TRUE(named.empty()) << c.what;
+    }
+  }
 }
