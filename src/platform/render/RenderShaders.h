@@ -18,14 +18,15 @@ struct ShaderVariant {
   /// Fog blended per vertex (with fog on): for faces whose depth range is small enough.
   bool fogPerVertex = false;
   /// A mesh whose triangles each have one normal (MeshData::facesAreFlat): the colour terms
-  /// worked out per vertex are passed flat, not interpolated. Ignored with fog per vertex, which
-  /// differs from corner to corner.
+  /// worked out per vertex are passed flat, not interpolated. Ignored where fog per vertex is
+  /// folded into them, as it differs from corner to corner.
   bool flatFaces = false;
 
   /// The fog is folded into the vertex terms.
   bool fogAtVertices() const { return fog && fogPerVertex; }
-  /// The colour terms are passed flat.
-  bool flatTerms() const { return flatFaces && !fogAtVertices(); }
+  /// The colour terms are passed flat. A checker keeps its per-vertex fog apart from its two
+  /// colours (the pixel picks one), so they stay flat with it.
+  bool flatTerms() const { return flatFaces && (checker || !fogAtVertices()); }
 
   /// 0..127, for a table of compiled programs.
   int index() const {
