@@ -62,6 +62,17 @@ glm::u8vec4 pixel(int x, int y) {
   return p;
 }
 
+/// An image item: `image` takes the shape, the item the place and colour.
+UiDrawItem shapeItem(UiImage& image, UiRect box, float radius, float outline, Color color) {
+  image.cornerRadius = radius;
+  image.outlineWidth = outline;
+  UiDrawItem item;
+  item.graphic = &image;
+  item.screenRect = box;
+  item.color = color;
+  return item;
+}
+
 bool near(glm::u8vec4 p, glm::u8vec4 want, int tolerance = 8) {
   for (int i = 0; i < 4; ++i)
     if (std::abs(int(p[i]) - int(want[i])) > tolerance) return false;
@@ -150,12 +161,7 @@ TEST(UiRender, ShapesSplitIntoFillAndEdgeMatchTheDistanceTestOnEveryPixel) {
   std::vector<glm::u8vec4> pixels(size_t(w) * size_t(h));
   for (const Case& c : cases) {
     UiImage image;
-    image.cornerRadius = c.radius;
-    image.outlineWidth = c.outline;
-    UiDrawItem item;
-    item.graphic = &image;
-    item.screenRect = c.box;
-    item.color = Color(1, 1, 1, 1);
+    const UiDrawItem item = shapeItem(image, c.box, c.radius, c.outline, Color(1, 1, 1, 1));
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -393,12 +399,7 @@ TEST(UiRender, OpaquePixelsOfAPanelAreItsColourOverAnyBackground) {
   };
   for (const Case& c : cases) {
     UiImage image;
-    image.cornerRadius = c.radius;
-    image.outlineWidth = c.outline;
-    UiDrawItem item;
-    item.graphic = &image;
-    item.screenRect = c.box;
-    item.color = Color(colour.x, colour.y, colour.z, c.alpha);
+    const UiDrawItem item = shapeItem(image, c.box, c.radius, c.outline, Color(colour.x, colour.y, colour.z, c.alpha));
     const PixelRect named = UiRenderer::opaquePixels(item);
     const auto black = drawOn(item, 0), white = drawOn(item, 1);
     int exact = 0, wrong = 0;
