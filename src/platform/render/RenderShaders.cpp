@@ -24,17 +24,22 @@ constexpr const char* kFog = R"(
 #if defined(FOG_PIXEL) || defined(FOG_VERTEX)
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
-// How much of a surface at depth d along the view is left after the fog.
-float fogKeep(float d) {
+// How much of a surface at depth d along the view is left after the fog `params`.
+float fogKeep(vec3 params, float d) {
 #if defined(FOG_LINEAR)
-  return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+  return clamp((params.z - d) / max(params.z - params.y, 1e-4), 0.0, 1.0);
 #elif defined(FOG_EXP)
-  return exp(-uFogParams.x * d);
+  return exp(-params.x * d);
 #else
-  float x = uFogParams.x * d;
+  float x = params.x * d;
   return exp(-x * x);
 #endif
 }
+#endif
+// Where the pixel blends the fog, the vertices hand it the fog's colour (and terms) as flat
+// varyings: reading a uniform per pixel costs a software rasteriser more.
+#if defined(FOG_PIXEL) || (defined(FOG_VERTEX) && defined(CHECKER))
+#define FOG_COLOR_IN_PIXEL 1
 #endif
 )";
 
@@ -95,7 +100,19 @@ out vec3 vShadow;
 #if defined(FOG_VERTEX) && defined(CHECKER)
 out float vFog;  // what fogKeep gives; the checker's colour is only known per pixel
 #endif
+#ifdef FOG_COLOR_IN_PIXEL
+flat out vec3 vFogColor;
+#endif
+#ifdef FOG_PIXEL
+flat out vec3 vFogParams;
+#endif
 void main() {
+#ifdef FOG_COLOR_IN_PIXEL
+  vFogColor = uFogColor;
+#endif
+#ifdef FOG_PIXEL
+  vFogParams = uFogParams;
+#endif
   vec4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0);
   vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
   // Per-vertex diffuse: exact on flat faces (most of a room), smooth enough on round meshes,
@@ -108,7 +125,7 @@ void main() {
   gl_Position = uViewProjection * world;
 #ifdef FOG_VERTEX
   // Clip w is the depth along the view.
-  float keep = fogKeep(gl_Position.w);
+  float keep = fogKeep(uFogParams, gl_Position.w);
 #endif
 #ifdef CHECKER
   vUv = aUv * uCheckerTiles;
@@ -168,6 +185,12 @@ uniform sampler2DShadow uShadowMap;
 #if defined(FOG_VERTEX) && defined(CHECKER)
 in float vFog;
 #endif
+#ifdef FOG_COLOR_IN_PIXEL
+flat in vec3 vFogColor;
+#endif
+#ifdef FOG_PIXEL
+flat in vec3 vFogParams;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
@@ -196,9 +219,9 @@ void main() {
 #ifdef FOG_PIXEL
   // Distance along the view axis, free from the rasteriser: gl_FragCoord.w is 1 / clip w and
   // clip w is the camera-space depth. No per-pixel varying or square root needed.
-  rgb = mix(uFogColor, rgb, fogKeep(1.0 / gl_FragCoord.w));
+  rgb = mix(vFogColor, rgb, fogKeep(vFogParams, 1.0 / gl_FragCoord.w));
 #elif defined(FOG_VERTEX) && defined(CHECKER)
-  rgb = mix(uFogColor, rgb, vFog);
+  rgb = mix(vFogColor, rgb, vFog);
 #endif
   fragColor = vec4(rgb, alpha);
 }
