@@ -256,20 +256,6 @@ def build(scene, place, level=True):
     ui.level_labels = [label(labels, "Level%d" % n, "Level %d" % n, 52, "left", active=False)
                        for n in range(1, LEVELS + 1)] if level else []
 
-    # --- Feedback: the death flash, the level banner, the captions; none of them takes a tap ------
-    flash = image(root, "Flash", CENTRE, (0, 0), (0, 0), (0.85, 0.05, 0.05, 0.45), active=False, taps=False,
-                  stretch=True)
-    banner = image(root, "Banner", (0.5, 0.7), (0, 0), (760, 170), (0.05, 0.06, 0.09, 0.8), pivot=CENTRE,
-                   corner=40, active=False, taps=False)
-    banner_text = label(banner, "Text", "Level 2", 100)
-    # Above the stick and the jump button, clear of both at every screen shape.
-    captions_box = image(root, "Captions", (0.5, 0), (0, 300), (900, 170), (0, 0, 0, 0.65), pivot=(0.5, 0),
-                         corner=20, active=False, taps=False)
-    captions_text = label(captions_box, "Text", "", 42, "center")
-    root.comp("Feedback", _flash=flash, _flashAlpha=0.45, _flashSeconds=0.4, _banner=banner,
-              _bannerText=banner_text, _bannerSeconds=1.5, _chime=Asset("victory"))
-    ui.flash, ui.banner, ui.captions = flash, banner, captions_box
-
     # The controls card: open at the first start, closed by its button. Esc still opens the
     # settings (drawn over the card), as the shortcut list says.
     card = image(root, "ControlsCard", CENTRE, (0, 40), (1240, 650), CARD, pivot=CENTRE, corner=30, active=False,
@@ -290,6 +276,20 @@ def build(scene, place, level=True):
                         color=ACCENT)
     root.comp("ControlsCard", _card=card)
     ui.controls_card = card
+
+    # --- Feedback, drawn over the card: the death flash, the level banner, the captions; none takes a tap --
+    flash = image(root, "Flash", CENTRE, (0, 0), (0, 0), (0.85, 0.05, 0.05, 0.45), active=False, taps=False,
+                  stretch=True)
+    banner = image(root, "Banner", (0.5, 0.7), (0, 0), (760, 170), (0.05, 0.06, 0.09, 0.8), pivot=CENTRE,
+                   corner=40, active=False, taps=False)
+    banner_text = label(banner, "Text", "Level 2", 100)
+    # Above the stick and the jump button, clear of both at every screen shape.
+    captions_box = image(root, "Captions", (0.5, 0), (0, 300), (900, 170), (0, 0, 0, 0.65), pivot=(0.5, 0),
+                         corner=20, active=False, taps=False)
+    captions_text = label(captions_box, "Text", "", 42, "center")
+    root.comp("Feedback", _flash=flash, _flashAlpha=0.45, _flashSeconds=0.4, _banner=banner,
+              _bannerText=banner_text, _bannerSeconds=1.5, _chime=Asset("victory"))
+    ui.flash, ui.banner, ui.captions = flash, banner, captions_box
 
     # --- Panels (built before the buttons that open them) ---------------------------------------------
     hint_panel = ask = skip = close_hint = None

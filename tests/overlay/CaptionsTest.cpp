@@ -17,7 +17,9 @@
 #include "platform/camera/Camera.h"
 #include "platform/object/Object.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerKit.h"
 #include "state/Core.h"
@@ -180,4 +182,32 @@ TEST(ControlsCard, ShowsAloneWithTheHintPanelEitherWayRound) {
   screen_kit::click(later, "Player UI/SettingsPanel/Controls");
   EXPECT_TRUE(later.engine().find(card)->activeSelf());
   EXPECT_FALSE(later.engine().find(hint)->activeSelf()) << "the card takes the hint panel's place";
+}
+
+// The card hides everything under it, so what tells the player about a death, a finished level or
+// a sound must be drawn after it.
+TEST(ControlsCard, TheFlashTheBannerAndTheCaptionsAreDrawnOverIt) {
+  Room r(listening(1, true));
+  ASSERT_TRUE(r.engine().find("Player UI/ControlsCard")->activeSelf());
+  r.player().Dead();
+  r.frames(2);
+  auto firstDrawn = [&](const char* path) {
+    const Object* object = r.engine().find(path).get();
+    const std::vector<UiDrawItem> list = r.engine().system<UiSystem>()->drawList(r.engine());
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].graphic && &list[i].graphic->object() == object) return int(i);
+    return -1;
+  };
+  const int card = firstDrawn("Player UI/ControlsCard");
+  ASSERT_GE(card, 0);
+  for (const char* over : {"Player UI/Flash", "Player UI/Captions"}) {
+    const int at = firstDrawn(over);
+    ASSERT_GE(at, 0) << over << " shows after a death";
+    EXPECT_GT(at, card) << over;
+  }
+  r.player().Finish();
+  r.frames(2);
+  const int banner = firstDrawn("Player UI/Banner");
+  ASSERT_GE(banner, 0) << "a finished level shows its banner";
+  EXPECT_GT(banner, firstDrawn("Player UI/ControlsCard"));
 }
