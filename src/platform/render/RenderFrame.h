@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -53,6 +54,11 @@ struct PixelRect {
   glm::ivec2 min{0}, max{0};
   bool empty() const { return !(min.x < max.x && min.y < max.y); }
   long long area() const { return empty() ? 0 : (long long)(max.x - min.x) * (max.y - min.y); }
+  bool overlaps(const PixelRect& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+  /// The part on a framebuffer of `size` pixels.
+  PixelRect clippedTo(glm::ivec2 size) const { return {glm::max(min, glm::ivec2(0)), glm::min(max, size)}; }
 };
 
 /// Everything the renderer needs for one frame; built fresh by the caller each frame.

@@ -77,11 +77,7 @@ PixelRect screenBounds(const RenderBatch& b, const std::vector<InstanceRecord>& 
   const glm::vec2 half = glm::vec2(size) * 0.5f;
   const glm::vec2 from = glm::floor((lo + 1.0f) * half) - 1.0f, to = glm::ceil((hi + 1.0f) * half) + 1.0f;
   if (!(glm::all(glm::greaterThan(from, glm::vec2(-1e6f))) && glm::all(glm::lessThan(to, glm::vec2(1e6f))))) return all;
-  return {glm::max(glm::ivec2(from), all.min), glm::min(glm::ivec2(to), all.max)};
-}
-
-bool overlaps(const PixelRect& a, const PixelRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  return PixelRect{glm::ivec2(from), glm::ivec2(to)}.clippedTo(size);
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ PixelRect Renderer::hiddenArea(const std::vector<PixelRect>& hidden, glm::ivec2 
   if (!(scale >= 1.0f)) return {};
   PixelRect best;
   for (const PixelRect& h : hidden) {
-    const PixelRect on{glm::max(h.min, glm::ivec2(0)), glm::min(h.max, framebufferPixels)};
+    const PixelRect on = h.clippedTo(framebufferPixels);
     if (on.area() > best.area()) best = on;
   }
   const long long screen = (long long)framebufferPixels.x * framebufferPixels.y;
@@ -216,7 +212,7 @@ struct Renderer::Impl {
     for (const PixelRect& band : bands) {
       glScissor(band.min.x, band.min.y, band.max.x - band.min.x, band.max.y - band.min.y);
       for (size_t i = 0; i < batches.size(); ++i)
-        if (overlaps(reach[i], band)) {
+        if (reach[i].overlaps(band)) {
           drawBatch(batches[i], frame, shadows, lightMatrix, normalOffset, !drawn[i]);
           drawn[i] = true;
         }
