@@ -116,7 +116,9 @@ MeshData PrimitiveMesh::build(PrimitiveShape shape) {
                     {0.0f, 1.0f, {0, 1}, 1.0f}},
                    kSegments);
     case PrimitiveShape::Plane:
-      return grid(10, 10.0f, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+      // One quad: a software rasteriser pays more for walking a grid's 200 triangles than the
+      // fog blended per pixel over the one quad costs it.
+      return grid(1, 10.0f, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
     case PrimitiveShape::Quad:
       return grid(1, 1.0f, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
   }

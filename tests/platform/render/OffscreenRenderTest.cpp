@@ -1,5 +1,6 @@
 // Renders the demo room scene through the engine with SDL's offscreen video driver (GL through
 // EGL, no display needed) and checks pixels of the picture.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -193,6 +194,14 @@ TEST_F(OffscreenRender, FogBlendedPerVertexMatchesTheSameFogWorkedOutPerPixel) {
   Renderer& renderer = render->renderer();
   RenderFrame frame = render->lastFrame();
   ASSERT_TRUE(frame.fog.enabled);
+  // The floor is one quad, blended per pixel; a small box in its checker keeps the checker's
+  // per-vertex blend in the picture.
+  const auto floor = std::find_if(frame.items.begin(), frame.items.end(),
+                                  [](const DrawItem& item) { return item.mesh == PrimitiveShape::Plane; });
+  ASSERT_NE(floor, frame.items.end());
+  frame.items.push_back({PrimitiveShape::Cube, floor->material,
+                         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-1.5f, 0.6f, -5.5f)), glm::vec3(1.2f)),
+                         false, 0});
   auto draw = [&](bool perVertex) {
     renderer.setFogPerVertex(perVertex);
     renderer.render(frame, kSize);
