@@ -14,16 +14,10 @@
 #include <glm/vector_relational.hpp>
 
 #include "platform/camera/Frustum.h"
+#include "platform/render/Signature.h"
 
 namespace platform {
 namespace {
-
-uint64_t mixBytes(uint64_t hash, const void* data, size_t size) {
-  // FNV-1a: cheap, and a changed caster changes the signature for sure in practice.
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-  return hash;
-}
 
 void writeInstance(InstanceRecord& out, const glm::mat4& world) {
   std::memcpy(out.world, &world[0][0], sizeof out.world);
@@ -122,10 +116,10 @@ void RenderQueue::cull(const RenderFrame& frame) {
   const Frustum frustum(frame.camera.viewProjection());
   const glm::vec3 eye = frame.camera.position, forward = frame.camera.forward();
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  uint64_t signature = 14695981039346656037ull;
+  uint64_t signature = kSignatureSeed;
   centres_.resize(frame.items.size());
   extents_.resize(frame.items.size());
-  if (frame.light) signature = mixBytes(signature, &frame.light->direction, sizeof(glm::vec3));
+  if (frame.light) signature = mixSignature(signature, &frame.light->direction, sizeof(glm::vec3));
 
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& item = frame.items[i];
@@ -150,8 +144,8 @@ void RenderQueue::cull(const RenderFrame& frame) {
         movingItems_.push_back(i);
       } else {
         restingItems_.push_back(i);
-        signature = mixBytes(signature, &item.mesh, sizeof item.mesh);
-        signature = mixBytes(signature, &item.world[0][0], sizeof(glm::mat4));
+        signature = mixSignature(signature, &item.mesh, sizeof item.mesh);
+        signature = mixSignature(signature, &item.world[0][0], sizeof(glm::mat4));
       }
     }
     if (!frustum.intersectsBox(centre - extent, centre + extent)) {
@@ -425,14 +419,14 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
   // An answer follows from the light, the margin, the resting casters and the item's own bounds:
   // while those stay, it is kept, and only items coming into view or moving are tested again.
   // That spares testing every item against every caster on each frame, a moving one among them.
-  uint64_t signature = mixBytes(14695981039346656037ull, &d, sizeof d);
-  signature = mixBytes(signature, &margin, sizeof margin);
+  uint64_t signature = mixSignature(kSignatureSeed, &d, sizeof d);
+  signature = mixSignature(signature, &margin, sizeof margin);
   const uint64_t generation = depth ? depth->generation : 0;
-  signature = mixBytes(signature, &generation, sizeof generation);
+  signature = mixSignature(signature, &generation, sizeof generation);
   for (uint32_t c : restingItems_) {
-    signature = mixBytes(signature, &c, sizeof c);
-    signature = mixBytes(signature, &centres_[c], sizeof(glm::vec3));
-    signature = mixBytes(signature, &extents_[c], sizeof(glm::vec3));
+    signature = mixSignature(signature, &c, sizeof c);
+    signature = mixSignature(signature, &centres_[c], sizeof(glm::vec3));
+    signature = mixSignature(signature, &extents_[c], sizeof(glm::vec3));
   }
   if (signature != lookupSignature_ || lookups_.size() != frame.items.size()) {
     lookups_.assign(frame.items.size(), std::nullopt);
@@ -454,7 +448,7 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
       for (uint32_t c : movingItems_) moving[c] = 1;
     }
     const uint8_t faces = facesAsked(lo, hi, eye, -d);
-    uint64_t round = mixBytes(14695981039346656037ull, &faces, sizeof faces);
+    uint64_t round = mixSignature(kSignatureSeed, &faces, sizeof faces);
     near.clear();
     for (uint32_t c : covers_) {
       if (c == item || buried_[c] || moving[c]) continue;
@@ -462,7 +456,7 @@ void RenderQueue::markShadowFree(const RenderFrame& frame, int shadowMapSize) {
       if (!glm::all(glm::lessThanEqual(clo, hi + kTouch)) || !glm::all(glm::greaterThanEqual(chi, lo - kTouch)))
         continue;
       near.emplace_back(clo, chi);
-      round = mixBytes(round, &near.back(), sizeof near.back());
+      round = mixSignature(round, &near.back(), sizeof near.back());
     }
     if (!known.asked || known.round != round) {
       known.asked = true;

@@ -16,15 +16,10 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/Signature.h"
 
 namespace platform {
 namespace {
-
-uint64_t mixSignature(uint64_t hash, const void* data, size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-  return hash;
-}
 
 /// Where the scene is drawn when it is drawn smaller than the screen: a colour and a depth
 /// texture, blown up onto the window afterwards.

@@ -205,6 +205,39 @@ TEST_F(RenderQueueTest, RestingSignatureFollowsCastersAndLightOnly) {
   EXPECT_NE(queue.restingSignature(), moved);
 }
 
+TEST_F(RenderQueueTest, RestingSignatureChangesWithEveryNumberOfACasterAndTheLight) {
+  // The smallest change each number can make, one number at a time: none may leave the kept
+  // shadow map in place.
+  add(PrimitiveShape::Cube, &red, {0, 0, 5});
+  add(PrimitiveShape::Cube, &blue, {2, 0, 5});
+  frame.items[1].world = glm::rotate(frame.items[1].world, 0.3f, glm::vec3(0, 1, 0));
+  queue.build(frame);
+  const uint64_t base = queue.restingSignature();
+  const RenderFrame original = frame;
+  auto nudged = [](float v) { return std::nextafter(v, 2.0f * std::abs(v) + 1.0f); };
+  for (size_t item = 0; item < 2; ++item)
+    for (int entry = 0; entry < 16; ++entry) {
+      frame = original;
+      float& v = frame.items[item].world[entry / 4][entry % 4];
+      v = nudged(v);
+      queue.build(frame);
+      EXPECT_NE(queue.restingSignature(), base) << "item " << item << ", matrix entry " << entry;
+    }
+  for (int axis = 0; axis < 3; ++axis) {
+    frame = original;
+    frame.light->direction[axis] = nudged(frame.light->direction[axis]);
+    queue.build(frame);
+    EXPECT_NE(queue.restingSignature(), base) << "light direction " << axis;
+  }
+  frame = original;
+  frame.items[1].mesh = PrimitiveShape::Cylinder;
+  queue.build(frame);
+  EXPECT_NE(queue.restingSignature(), base) << "mesh";
+  frame = original;
+  queue.build(frame);
+  EXPECT_EQ(queue.restingSignature(), base) << "the same casters again";
+}
+
 TEST_F(RenderQueueTest, MovingCastersLeaveTheRestingShadowsAloneUntilTheyRest) {
   add(PrimitiveShape::Cube, &red, {0, 0, 5});
   add(PrimitiveShape::Sphere, &red, {2, 0, 5});
