@@ -3,6 +3,7 @@
 // The benchmarked scene: the demo room with rows of crates, drawn through the engine's whole
 // render path (components gathered, culled, batched, drawn) into an offscreen window.
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -49,9 +50,15 @@ struct BenchRoom {
     platform::RenderSettings::of(engine).fog = fog;
   }
 
+  /// How long the last frame() took before it waited for GL (ms): the game's own thread, with
+  /// the work a software driver does on it as the draws are made (vertices, triangle set-up).
+  double lastSubmitMs = 0.0;
+
   /// One engine frame with its render stage, waiting until GL has drawn it.
   void frame() {
+    const auto start = std::chrono::steady_clock::now();
     engine.frame(1.0 / 60.0, 0);
+    lastSubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     render->renderer().finish();
   }
 };

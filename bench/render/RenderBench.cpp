@@ -1,7 +1,8 @@
 // Frame time of the demo room with 300 lit crates at 1280x720 through the engine's render path.
 // Run on a small machine's budget with:  taskset -c 0,1 build/bench/render_bench
 // Counters: median_ms and p95_ms of the frames, cpu_ms the CPU time of all the process's threads
-// per frame (the rasteriser's included), a figure other load on the machine disturbs less.
+// per frame (the rasteriser's included), a figure other load on the machine disturbs less;
+// submit_ms the median time the game's thread took before it waited for GL.
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -32,7 +33,7 @@ void DemoRoom300(benchmark::State& state) {
   const Vec3 start = crate->transform().position();
   for (int i = 0; i < 5; ++i) room.frame();  // shaders compiled, buffers sized
 
-  std::vector<double> times;
+  std::vector<double> times, submit;
   int n = 0;
   const double cpuStart = processCpuMs();
   for (auto _ : state) {
@@ -40,10 +41,12 @@ void DemoRoom300(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     room.frame();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    submit.push_back(room.lastSubmitMs);
   }
   const FrameTimeStats s = FrameBench::summarize(times);
   state.counters["median_ms"] = s.medianMs;
   state.counters["p95_ms"] = s.p95Ms;
+  state.counters["submit_ms"] = FrameBench::summarize(submit).medianMs;
   state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / double(times.size());
   state.counters["draws"] = room.render->renderer().lastStats().drawCalls;
   state.counters["drawn"] = room.render->renderer().lastStats().instances;

@@ -1,15 +1,22 @@
 // Renders the benchmark room for a number of frames and prints median and 95th-percentile frame
-// time, as the game's --bench-frames does; one configuration at a time, for profiling:
+// time, as the game's --bench-frames does, then how long the game's thread took before it waited
+// for GL; one configuration at a time, for profiling:
 //   taskset -c 0,1 build/bench/render_frames --frames 300 --shadows 1 --fog 1 --moving 1
 //     [--crates 300] [--shadow-map 1024] [--width 1280 --height 720] [--screenshot F]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchRoom.h"
 #include "platform/render/FrameBench.h"
 
 using namespace platform;
+
+namespace {
+constexpr int kWarmupFrames = 10;
+}  // namespace
 
 int main(int argc, char** argv) {
   int frames = 300, crates = 300, width = 1280, height = 720, shadowMap = 1024;
@@ -45,11 +52,16 @@ int main(int argc, char** argv) {
     ObjectRef crate = room.engine.find("Crates/Crate 150");
     const Vec3 start = crate ? crate->transform().position() : Vec3(0);
     int n = 0;
+    std::vector<double> submitMs;
     const FrameTimeStats stats = FrameBench::run(frames, [&] {
       if (moving && crate) crate->transform().setPosition(start + Vec3(0, 0.02f * float(n++ % 20), 0));
       room.frame();
-    });
+      submitMs.push_back(room.lastSubmitMs);
+    }, kWarmupFrames);
     std::printf("%s: %s\n", window.glRenderer().c_str(), FrameBench::describe(stats).c_str());
+    submitMs.erase(submitMs.begin(), submitMs.begin() + std::min<size_t>(kWarmupFrames, submitMs.size()));
+    const FrameTimeStats submit = FrameBench::summarize(submitMs);
+    std::printf("before glFinish: median %.3f ms (min %.3f, max %.3f)\n", submit.medianMs, submit.minMs, submit.maxMs);
     if (screenshot) {
       room.render->requestScreenshot(screenshot);
       room.frame();
