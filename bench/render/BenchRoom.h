@@ -34,18 +34,29 @@ inline platform::Window& benchWindow(glm::ivec2 size) {
   return *window;
 }
 
+/// What the demo room's scene needs of an engine before it is loaded: its types, sections,
+/// materials and the camera rig.
+inline void prepareDemoRoomEngine(platform::Engine& engine) {
+  platform::registerCameraTypes(engine.types());
+  platform::registerRenderTypes(engine.types());
+  platform::addRenderSections(engine);
+  platform::addBuiltinMaterials(engine.assets());
+  engine.addSystem<platform::CameraRigSystem>();
+}
+
+/// The demo room with `crates` crates, loaded into `engine`.
+inline void loadDemoRoom(platform::Engine& engine, int crates) {
+  engine.loadSceneText("demo-room.json", platform::DemoRoom::sceneText(crates), "Demo");
+}
+
 struct BenchRoom {
   platform::Engine engine;
   platform::RenderSystem* render = nullptr;
 
   BenchRoom(platform::Window& window, int crates, bool shadows, bool fog) {
-    platform::registerCameraTypes(engine.types());
-    platform::registerRenderTypes(engine.types());
-    platform::addRenderSections(engine);
-    platform::addBuiltinMaterials(engine.assets());
-    engine.addSystem<platform::CameraRigSystem>();
+    prepareDemoRoomEngine(engine);
     render = &engine.addSystem<platform::RenderSystem>(window);
-    engine.loadSceneText("demo-room.json", platform::DemoRoom::sceneText(crates), "Demo");
+    loadDemoRoom(engine, crates);
     engine.find("Sun")->getComponent<platform::Light>()->shadows = shadows;
     platform::RenderSettings::of(engine).fog = fog;
   }

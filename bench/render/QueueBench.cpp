@@ -6,15 +6,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/camera/CameraRigSystem.h"
-#include "platform/camera/CameraTypes.h"
-#include "platform/render/DemoRoom.h"
-#include "platform/render/Light.h"
+#include "BenchRoom.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/scene/Engine.h"
 
 using namespace platform;
 
@@ -23,12 +18,8 @@ namespace {
 // Arg: whether the camera turns a little every frame, as when the player looks round.
 void BM_CratesQueue(benchmark::State& state) {
   Engine engine;
-  registerCameraTypes(engine.types());
-  registerRenderTypes(engine.types());
-  addRenderSections(engine);
-  addBuiltinMaterials(engine.assets());
-  engine.addSystem<CameraRigSystem>();
-  engine.loadSceneText("demo-room.json", DemoRoom::sceneText(300), "Demo");
+  bench_support::prepareDemoRoomEngine(engine);
+  bench_support::loadDemoRoom(engine, 300);
   RenderSettings::of(engine).fog = true;
   RenderFrame frame;
   if (!RenderSystem::buildFrame(engine, {1280, 720}, frame)) {
